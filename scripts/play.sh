@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds the optimised game and starts it. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target cat-village
+exec ./build/release/cat-village "$@"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds everything with sanitizers and runs every test, then a bounded fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+ctest --preset debug
+if [ "${CAT_VILLAGE_SKIP_FUZZ:-0}" != "1" ]; then
+  bash scripts/fuzz.sh "${CAT_VILLAGE_FUZZ_SECONDS:-30}"
+fi
