@@ -1,13 +1,14 @@
 #pragma once
 // The few things the rules reach outside the economy for: the running player (held by the
-// save controller) and the analytics counters. The save controller and the analytics bridge
-// install themselves here; tests install their own.
+// save controller), the loaded game data and the analytics counters. The save controller, the
+// start-up and the analytics bridge install themselves here; tests install their own.
 #include <functional>
 #include <string>
 
 namespace cv {
 
 class Player;
+class Balance;
 
 class GameContext {
 public:
@@ -18,11 +19,16 @@ public:
     static Player* CurrentPlayer();
     static void SetPlayerSource(PlayerSource source);
 
+    // The loaded game data, or nullptr before it is loaded. The timer completions read their
+    // limits ("shovel/max", "pick/max") from its globals.
+    static const Balance* CurrentBalance();
+    static void SetBalance(const Balance* balance);
+
     // Raises an analytics counter ("m_lvls_upgraded"); without a bridge it only counts on the player.
     static void AnalyticsCounter(const std::string& name, int value);
     static void SetAnalytics(AnalyticsAdd add);
 
-    // Back to no player and no analytics bridge.
+    // Back to no player, no game data and no analytics bridge.
     static void Reset();
 };
 

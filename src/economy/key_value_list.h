@@ -103,5 +103,6 @@ public:
 std::string ToLowerInvariant(std::string_view text);
 bool IsBlank(std::string_view text);
 std::string_view TrimView(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace cv

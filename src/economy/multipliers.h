@@ -35,7 +35,10 @@ public:
     float GetMultiplierValueFor(std::string_view target) const;
 
 private:
+    // Only this registry's own entries; the linked village's are added by the callers, so the
+    // chain stays one step deep even if a village registry were linked by mistake.
     void AppendMatching(std::string_view target, std::vector<const Multiplier*>& out) const;
+    float OwnProduct(std::string_view target) const;
     Location* location = nullptr;
 };
 

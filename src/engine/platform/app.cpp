@@ -1,0 +1,263 @@
+#include "engine/platform/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/log.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/icon_map.h"
+#include "engine/draw/draw_builder.h"
+#include "engine/draw/icon_metrics.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/sdl_input_translator.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sdl_text_measurer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/screen.h"
+#include "engine/time/routine.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/time.h"
+#include "engine/time/tween.h"
+#include "engine/ui/text_measurer.h"
+
+namespace cv {
+namespace {
+App*& CurrentApp() {
+    static App* app = nullptr;
+    return app;
+}
+constexpr float HeadlessDt = 1.0f / 60.0f;
+}  // namespace
+
+App::App() = default;
+
+App::~App() {
+    Shutdown();
+    if (CurrentApp() == this) CurrentApp() = nullptr;
+}
+
+App* App::Current() { return CurrentApp(); }
+
+bool App::Init(const AppConfig& given, std::string* error) {
+    Shutdown();
+    config = given;
+    quitRequested = false;
+    quitRaised = false;
+    paused = false;
+    screenshotFailures = 0;
+    frameNumber = 0;
+    if (!PrepareScreenshotFolders(error)) return false;
+    if (!window.Open(config.Window, error)) return false;
+    imageStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!imageStarted) Log::Warning(std::string("App: PNG support failed to start: ") + IMG_GetError());
+
+    Assets::SetDataDir(config.DataDir);
+    fonts = std::make_unique<FontLibrary>(config.Fonts);
+    renderer = std::make_unique<Renderer>(window.SdlRenderer(), *fonts, Assets::Icons(), config.DataDir);
+    measurer = std::make_unique<SdlTextMeasurer>(renderer->Shaper());
+    TextMeasurer::Install(measurer.get());
+    Renderer* r = renderer.get();
+    IconMetrics::SetProvider([r](std::string_view icon) { return r->IconAspect(icon); });
+    translator = std::make_unique<SdlInputTranslator>(InputSystem::Main());
+    script = ScriptedInput(config.Gestures);
+    UpdateScreenSize();
+
+    lastCounter = SDL_GetPerformanceCounter();
+    wallStart = static_cast<double>(lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    smoothedFrameTime = 0.0f;
+    initialised = true;
+    CurrentApp() = this;
+    return true;
+}
+
+void App::UpdateScreenSize() {
+    const Vec2 pixels = window.PixelSize();
+    screenSize = {std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)};
+    if (translator) {
+        translator->SetPixelScale(window.PixelsPerPoint());
+        translator->SetPixelSize(screenSize);
+    }
+    InputSystem::Main().SetScreenSize(screenSize);
+}
+
+void App::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (translator->Handle(event)) {
+            case PlatformNotice::Quit: RequestQuit(); break;
+            case PlatformNotice::FocusGained: OnFocus(true); break;
+            case PlatformNotice::FocusLost:
+                // Fingers lifted while we were away would otherwise stay pressed for ever.
+                translator->ReleaseAll();
+                OnFocus(false);
+                break;
+            case PlatformNotice::Minimised:
+                if (!paused) {
+                    paused = true;
+                    OnPause(true);
+                }
+                break;
+            case PlatformNotice::Restored:
+                if (paused) {
+                    paused = false;
+                    OnPause(false);
+                }
+                break;
+            case PlatformNotice::Resized: UpdateScreenSize(); break;
+            case PlatformNotice::None: break;
+        }
+    }
+}
+
+float App::NextDelta() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float measured =
+        static_cast<float>(static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastCounter = now;
+    smoothedFrameTime = smoothedFrameTime <= 0.0f ? measured : smoothedFrameTime + 0.1f * (measured - smoothedFrameTime);
+    if (config.FixedDt) return *config.FixedDt;
+    if (window.IsHeadless()) return HeadlessDt;
+    return std::clamp(measured, 0.0f, MaxFrameStep);
+}
+
+bool App::Frame() {
+    if (!initialised || quitRequested) return false;
+    frameStartCounter = SDL_GetPerformanceCounter();
+    const std::uint64_t frame = ++frameNumber;
+
+    InputSystem& input = InputSystem::Main();
+    input.BeginFrame();
+    PollEvents();
+    script.Feed(frame, input);
+
+    Time::BeginFrame(NextDelta());
+    if (!window.IsHeadless()) {
+        Time::realtimeSinceStartup =
+            static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) -
+            wallStart;
+    }
+    Scheduler::Main().Update(Time::deltaTime);
+    RoutineRunner::Main().Update(Time::deltaTime, Time::unscaledDeltaTime);
+    SceneManager& scenes = SceneManager::Main();
+    scenes.UpdateComponents(Time::deltaTime);
+    TweenManager::Main().Update(Time::deltaTime, Time::unscaledDeltaTime);
+    OnFrame();
+    scenes.ProcessEndOfFrame();
+
+    BuildDrawList(scenes, screenSize, drawList);
+    if (config.ShowFps) AppendFpsLine();
+    renderer->Render(drawList);
+    TakeScreenshots();
+    SDL_RenderPresent(window.SdlRenderer());
+
+    if (config.Frames && frameNumber >= static_cast<std::uint64_t>(*config.Frames)) RequestQuit();
+    if (!quitRequested) Pace();
+    return !quitRequested;
+}
+
+void App::TakeScreenshots() {
+    std::string error;
+    if (config.ScreenshotEvery > 0 && frameNumber % static_cast<std::uint64_t>(config.ScreenshotEvery) == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frameNumber));
+        if (!SaveScreenshot((config.ScreenshotDir / name).string(), &error)) {
+            ++screenshotFailures;
+            Log::Error("App: " + error);
+        }
+    }
+    const bool last = config.Frames && frameNumber >= static_cast<std::uint64_t>(*config.Frames);
+    if (!config.Screenshot.empty() && (last || quitRequested)) {
+        if (SaveScreenshot(config.Screenshot, &error)) {
+            Log::Info("App: screenshot written to " + config.Screenshot);
+        } else {
+            ++screenshotFailures;
+            Log::Error("App: " + error);
+        }
+    }
+}
+
+bool App::PrepareScreenshotFolders(std::string* error) {
+    std::error_code ec;
+    if (config.ScreenshotEvery > 0 && !config.ScreenshotDir.empty()) {
+        std::filesystem::create_directories(config.ScreenshotDir, ec);
+        if (ec) {
+            if (error) *error = "cannot create the screenshot folder " + config.ScreenshotDir.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    const std::filesystem::path parent = std::filesystem::path(config.Screenshot).parent_path();
+    if (!config.Screenshot.empty() && !parent.empty()) {
+        std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            if (error) *error = "cannot create the folder for " + config.Screenshot + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool App::SaveScreenshot(const std::string& path, std::string* error) {
+    if (!initialised) {
+        if (error) *error = "no window";
+        return false;
+    }
+    return cv::SaveScreenshot(window.SdlRenderer(), path, error);
+}
+
+void App::AppendFpsLine() {
+    DrawTextCmd line;
+    line.Text = "FPS: " + std::to_string(static_cast<int>(std::ceil(SmoothedFps())));
+    line.FontSize = std::max(12.0f, screenSize.y / 60.0f);
+    line.X = line.FontSize * 0.5f;
+    line.Y = line.FontSize * 0.5f;
+    line.W = line.FontSize * 5.0f;
+    line.H = line.FontSize * 1.2f;
+    line.Bold = true;
+    line.TextColor = Color::White();
+    line.Outline = true;
+    drawList.Commands.emplace_back(std::move(line));
+}
+
+void App::Pace() {
+    if (window.IsHeadless() || targetFrameRate <= 0) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double target = 1.0 / targetFrameRate;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / frequency;
+    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+}
+
+int App::Run() {
+    while (Frame()) {
+    }
+    const int failures = screenshotFailures;
+    Shutdown();
+    return failures > 0 ? 1 : 0;
+}
+
+void App::Shutdown() {
+    if (!initialised) return;
+    if (!quitRaised) {
+        quitRaised = true;
+        OnQuit();
+    }
+    // Scenes go while the engine is still whole, so their destroy hooks (saves) can run.
+    SceneManager::Main().UnloadAll();
+    InputSystem::Main().Reset();
+    TextMeasurer::Install(nullptr);
+    IconMetrics::SetProvider(nullptr);
+    translator.reset();
+    measurer.reset();
+    renderer.reset();
+    fonts.reset();
+    if (imageStarted) IMG_Quit();
+    imageStarted = false;
+    window.Close();
+    initialised = false;
+}
+
+}  // namespace cv

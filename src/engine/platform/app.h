@@ -1,0 +1,126 @@
+#pragma once
+// The application: the window (or a headless one), the renderer, and the frame loop that drives
+// the engine. Once per frame, in this order:
+//   input (SDL events and scripted gestures) -> Time -> Scheduler -> routines -> components'
+//   Start/Update -> tweens -> OnFrame hooks -> deferred destroys and scene loads -> draw list ->
+//   render -> screenshots -> present.
+// Focus, pause (minimised) and quit notices are raised as events; the save controller listens.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/event.h"
+#include "engine/draw/draw_list.h"
+#include "engine/platform/scripted_input.h"
+#include "engine/platform/window.h"
+#include "engine/render/font_library.h"
+
+namespace cv {
+
+class Renderer;
+class SdlInputTranslator;
+class SdlTextMeasurer;
+
+struct AppConfig {
+    WindowConfig Window;
+    std::filesystem::path DataDir = "data";
+    FontFiles Fonts = FontFiles::System();
+    // Stop after this many frames (headless runs, screenshots of a real window).
+    std::optional<int> Frames;
+    // Fixed seconds per frame; headless runs use 1/60 when none is given.
+    std::optional<float> FixedDt;
+    std::vector<ScriptedGesture> Gestures;
+    std::string Screenshot;      // PNG of the last frame, when set
+    int ScreenshotEvery = 0;     // with ScreenshotDir: every K-th frame as frame_NNNNN.png
+    std::filesystem::path ScreenshotDir;
+    bool ShowFps = false;        // the developer's "FPS: N" line
+};
+
+class App {
+public:
+    static constexpr int DefaultTargetFrameRate = 60;
+    // Longest frame step the game sees; a stall (debugger, dragged window) is not replayed.
+    static constexpr float MaxFrameStep = 1.0f / 3.0f;
+
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The app whose loop is running (or was initialised last); null when there is none.
+    static App* Current();
+
+    // Opens the window, fonts and renderer; installs the text measurer and icon metrics into the
+    // UI and sets the screen size. False with a reason when the window cannot be opened.
+    bool Init(const AppConfig& config, std::string* error);
+
+    // Runs frames until quit (or the frame limit), then shuts down. 0, or 1 when a screenshot
+    // could not be written.
+    int Run();
+    // One frame; false once the app should stop.
+    bool Frame();
+    // Asks the loop to stop after the current frame.
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    // Raises OnQuit (once), unloads every scene and closes the window. Run calls it.
+    void Shutdown();
+
+    // Frames per second the real-window loop aims at; 0 or less: as fast as vsync allows.
+    void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+    int TargetFrameRate() const { return targetFrameRate; }
+
+    Event<> OnFrame;
+    Event<bool> OnFocus;  // true when the window gains focus
+    Event<bool> OnPause;  // true when minimised (or sent to the background), false when back
+    Event<> OnQuit;
+
+    bool IsHeadless() const { return window.IsHeadless(); }
+    Window& GetWindow() { return window; }
+    Renderer& GetRenderer() { return *renderer; }
+    const DrawList& LastDrawList() const { return drawList; }
+    ScriptedInput& Script() { return script; }
+    Vec2 ScreenSize() const { return screenSize; }
+    // The current frame as a PNG (call between frames: it reads the last rendered frame).
+    bool SaveScreenshot(const std::string& path, std::string* error);
+    // Screenshots that failed to be written.
+    int ScreenshotFailures() const { return screenshotFailures; }
+    // Frames run since Init (1 during the first frame); scripted gestures count in these.
+    std::uint64_t FrameNumber() const { return frameNumber; }
+    // Smoothed frames per second (1 over a running average of frame times, weight 0.1).
+    float SmoothedFps() const { return smoothedFrameTime > 0.0f ? 1.0f / smoothedFrameTime : 0.0f; }
+
+private:
+    bool PrepareScreenshotFolders(std::string* error);
+    void PollEvents();
+    void UpdateScreenSize();
+    float NextDelta();
+    void AppendFpsLine();
+    void TakeScreenshots();
+    void Pace();
+
+    AppConfig config;
+    Window window;
+    std::unique_ptr<FontLibrary> fonts;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<SdlTextMeasurer> measurer;
+    std::unique_ptr<SdlInputTranslator> translator;
+    ScriptedInput script;
+    DrawList drawList;
+    Vec2 screenSize{1.0f, 1.0f};
+    int targetFrameRate = DefaultTargetFrameRate;
+    bool initialised = false;
+    bool quitRequested = false;
+    bool quitRaised = false;
+    bool paused = false;
+    std::uint64_t frameNumber = 0;  // frames this app has run; 1 during its first
+    std::uint64_t lastCounter = 0;
+    std::uint64_t frameStartCounter = 0;
+    double wallStart = 0.0;
+    float smoothedFrameTime = 0.0f;
+    int screenshotFailures = 0;
+    bool imageStarted = false;
+};
+
+}  // namespace cv

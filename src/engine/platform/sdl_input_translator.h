@@ -1,0 +1,53 @@
+#pragma once
+// SDL events to input-system calls. The left mouse button is pointer 0; each touch finger takes
+// the lowest free pointer id; a wheel step is a pinch step at the cursor; a right-button drag
+// emulates a second finger pair mirrored around the press point, so pinch zoom works with a
+// mouse. Window events come back as notices for the app loop.
+#include <cstdint>
+#include <map>
+
+#include "engine/math.h"
+
+union SDL_Event;
+
+namespace cv {
+
+class InputSystem;
+
+enum class PlatformNotice { None, Quit, FocusGained, FocusLost, Minimised, Restored, Resized };
+
+class SdlInputTranslator {
+public:
+    // Pointer ids of the right-drag pinch pair (after any mouse or finger ids in use).
+    static constexpr int PinchPointerA = 8;
+    static constexpr int PinchPointerB = 9;
+    // Half the distance between the emulated fingers when the right button goes down, in pixels.
+    static constexpr float PinchStartOffset = 60.0f;
+
+    explicit SdlInputTranslator(InputSystem& input) : input(input) {}
+
+    // Pixels per SDL window unit (high-DPI) and the drawable size (touch positions are 0..1).
+    void SetPixelScale(Vec2 pixelsPerPoint) { scale = pixelsPerPoint; }
+    void SetPixelSize(Vec2 size) { pixelSize = size; }
+
+    PlatformNotice Handle(const SDL_Event& event);
+    // Lifts everything this translator pressed (focus lost).
+    void ReleaseAll();
+
+    int FingerCount() const { return static_cast<int>(fingers.size()); }
+
+private:
+    Vec2 MousePixels(int x, int y) const { return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y}; }
+    int FreePointerId() const;
+
+    InputSystem& input;
+    Vec2 scale{1.0f, 1.0f};
+    Vec2 pixelSize{1.0f, 1.0f};
+    bool leftDown = false;
+    bool pinching = false;
+    Vec2 pinchOrigin;
+    Vec2 lastMouse;
+    std::map<std::int64_t, int> fingers;  // SDL finger id -> pointer id
+};
+
+}  // namespace cv

@@ -1,0 +1,291 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/log.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/icon_map.h"
+#include "engine/render/font_library.h"
+
+namespace cv {
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// Rotates a point clockwise (y down) about a pivot.
+Vec2 Rotate(Vec2 p, Vec2 pivot, float cosA, float sinA) {
+    const Vec2 d = p - pivot;
+    return {pivot.x + d.x * cosA - d.y * sinA, pivot.y + d.x * sinA + d.y * cosA};
+}
+
+// Colour emoji bitmaps are 136 x 128 with the picture in the middle 128 x 128: icons use that
+// square, so an emoji icon is as wide as it is tall.
+constexpr float EmojiSideBearing = 4.0f;
+
+// Rounded panels: draw lists that carry a corner radius on rectangles get rounded corners.
+template <typename T>
+float CornerRadiusOf(const T& cmd) {
+    if constexpr (requires { cmd.Radius; }) {
+        return cmd.Radius;
+    } else if constexpr (requires { cmd.CornerRadius; }) {
+        return cmd.CornerRadius;
+    } else {
+        return 0.0f;
+    }
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const IconMap& icons, std::filesystem::path imageRoot)
+    : renderer(renderer),
+      fonts(fonts),
+      icons(icons),
+      imageRoot(std::move(imageRoot)),
+      shaper(fonts),
+      textures(renderer),
+      painter(renderer, fonts, shaper, textures) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Render(const DrawList& list) {
+    stats = RenderStats{};
+    if (!renderer) return;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    clipEmpty = false;
+    const SDL_Color clear = ToSdl(list.ClearColor);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+    for (const DrawCommand& command : list.Commands) {
+        ++stats.Commands;
+        std::visit(
+            [this](const auto& cmd) {
+                using T = std::decay_t<decltype(cmd)>;
+                if constexpr (std::is_same_v<T, DrawPushClipCmd>) {
+                    SetClip(true, cmd.X, cmd.Y, cmd.W, cmd.H);
+                } else if constexpr (std::is_same_v<T, DrawPopClipCmd>) {
+                    SetClip(cmd.HasClip, cmd.X, cmd.Y, cmd.W, cmd.H);
+                } else if (!clipEmpty) {
+                    if constexpr (std::is_same_v<T, DrawRectCmd>) DrawRect(cmd);
+                    if constexpr (std::is_same_v<T, DrawIconCmd>) DrawIcon(cmd);
+                    if constexpr (std::is_same_v<T, DrawTextCmd>) DrawText(cmd);
+                    if constexpr (std::is_same_v<T, DrawMeshCmd>) DrawMesh(cmd);
+                }
+            },
+            command);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void Renderer::SetClip(bool has, float x, float y, float w, float h) {
+    if (!has) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipEmpty = false;
+        return;
+    }
+    const int left = static_cast<int>(std::floor(x));
+    const int top = static_cast<int>(std::floor(y));
+    const int right = static_cast<int>(std::ceil(x + w));
+    const int bottom = static_cast<int>(std::ceil(y + h));
+    // An empty clip hides everything; SDL would read a zero-sized clip rectangle differently
+    // from one renderer to the next, so the draws are skipped instead.
+    clipEmpty = right <= left || bottom <= top;
+    if (clipEmpty) return;
+    const SDL_Rect rect{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void Renderer::FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec2 pivot) {
+    if (mesh.Indices.empty() || color.a <= 0.0f) return;
+    const SDL_Color c = ToSdl(color);
+    const float radians = rotation * Pi / 180.0f;
+    const float cosA = std::cos(radians);
+    const float sinA = std::sin(radians);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(mesh.Points.size());
+    for (Vec2 p : mesh.Points) {
+        if (rotation != 0.0f) p = Rotate(p, pivot, cosA, sinA);
+        vertices.push_back(SDL_Vertex{{p.x, p.y}, c, {0.0f, 0.0f}});
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.Indices.data(),
+                       static_cast<int>(mesh.Indices.size()));
+}
+
+void Renderer::DrawRect(const DrawRectCmd& cmd) {
+    ++stats.Rects;
+    if (cmd.Fill.a <= 0.0f || cmd.W <= 0.0f || cmd.H <= 0.0f) return;
+    const float radius = CornerRadiusOf(cmd);
+    if (cmd.Rotation == 0.0f && radius <= 0.0f) {
+        const SDL_Color c = ToSdl(cmd.Fill);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        const SDL_FRect rect{cmd.X, cmd.Y, cmd.W, cmd.H};
+        SDL_RenderFillRectF(renderer, &rect);
+        return;
+    }
+    scratch.Clear();
+    AppendRoundedRect(scratch, Rect{cmd.X, cmd.Y, cmd.W, cmd.H}, radius);
+    FillShape(scratch, cmd.Fill, cmd.Rotation, {cmd.X + cmd.W * 0.5f, cmd.Y + cmd.H * 0.5f});
+}
+
+const CachedTexture* Renderer::ImageTexture(const std::string& relativePath) {
+    const std::string key = "i|" + relativePath;
+    if (const CachedTexture* found = textures.Find(key)) return found;
+    if (failedImages.count(relativePath) != 0) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (Assets::IsSafeRelativePath(relativePath)) {
+        surface = IMG_Load((imageRoot / relativePath).string().c_str());
+    }
+    if (!surface) {
+        // Once per file: a missing image must not flood the log every frame.
+        failedImages.insert(relativePath);
+        Log::Warning("Renderer: cannot load image \"" + relativePath + "\"; drawing a placeholder");
+        return nullptr;
+    }
+    const CachedTexture* made = textures.Add(key, surface, true);
+    SDL_FreeSurface(surface);
+    return made;
+}
+
+bool Renderer::ResolveIcon(std::string_view icon, IconTexture& out) {
+    const IconSource* source = icons.Lookup(icon);
+    if (!source) return false;
+    if (source->IsImage()) {
+        const CachedTexture* texture = ImageTexture(source->Image);
+        if (!texture || !texture->Texture) return false;
+        out = {texture->Texture, 0.0f, 0.0f, static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
+        return true;
+    }
+    const CachedTexture* texture = painter.Emoji(source->Emoji);
+    if (!texture || !texture->Texture) return false;
+    const float w = static_cast<float>(texture->Width);
+    const float h = static_cast<float>(texture->Height);
+    const float bearing = w > 2.0f * EmojiSideBearing ? EmojiSideBearing : 0.0f;
+    out = {texture->Texture, bearing, 0.0f, w - 2.0f * bearing, h};
+    return true;
+}
+
+float Renderer::IconAspect(std::string_view icon) {
+    IconTexture texture;
+    if (!ResolveIcon(icon, texture) || texture.W <= 0.0f || texture.H <= 0.0f) return 1.0f;
+    return texture.W / texture.H;
+}
+
+void Renderer::DrawPlaceholder(float x, float y, float w, float h, float rotation, float alpha) {
+    ++stats.Placeholders;
+    const float side = std::min(w, h);
+    if (side <= 0.0f) return;
+    const Rect square{x + (w - side) * 0.5f, y + (h - side) * 0.5f, side, side};
+    scratch.Clear();
+    AppendRoundedRect(scratch, square, side * 0.2f);
+    FillShape(scratch, Color{0.62f, 0.62f, 0.64f, alpha}, rotation, square.Center());
+    TextPaintStyle style;
+    style.PixelSize = std::max(1, static_cast<int>(std::lround(side * 0.7f)));
+    style.Bold = true;
+    style.Tint = Color{1.0f, 1.0f, 1.0f, alpha};
+    style.Rotation = rotation;
+    style.Pivot = square.Center();
+    const ShapedText& layout = shaper.Layout("?", style.PixelSize, true);
+    painter.Draw("?", {square.Center().x - layout.Width * 0.5f, square.Center().y - layout.Height * 0.5f}, style);
+}
+
+void Renderer::DrawIcon(const DrawIconCmd& cmd) {
+    ++stats.Icons;
+    if (cmd.Tint.a <= 0.0f || cmd.W <= 0.0f || cmd.H <= 0.0f) return;
+    IconTexture texture;
+    if (!ResolveIcon(cmd.Icon, texture)) {
+        DrawPlaceholder(cmd.X, cmd.Y, cmd.W, cmd.H, cmd.Rotation, cmd.Tint.a);
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture.Texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    // The drawn part of the icon (fills select a sub-range) goes to the matching part of the box.
+    const float u0 = Clamp01(std::min(cmd.U0, cmd.U1));
+    const float u1 = Clamp01(std::max(cmd.U0, cmd.U1));
+    const float v0 = Clamp01(std::min(cmd.V0, cmd.V1));
+    const float v1 = Clamp01(std::max(cmd.V0, cmd.V1));
+    if (u1 <= u0 || v1 <= v0) return;
+    const float left = cmd.X + cmd.W * (cmd.FlipX ? 1.0f - u1 : u0);
+    const float right = cmd.X + cmd.W * (cmd.FlipX ? 1.0f - u0 : u1);
+    const float top = cmd.Y + cmd.H * (cmd.FlipY ? 1.0f - v1 : v0);
+    const float bottom = cmd.Y + cmd.H * (cmd.FlipY ? 1.0f - v0 : v1);
+    auto texU = [&](float u) { return (texture.X + texture.W * u) / static_cast<float>(tw); };
+    auto texV = [&](float v) { return (texture.Y + texture.H * v) / static_cast<float>(th); };
+    const float su0 = texU(cmd.FlipX ? u1 : u0);
+    const float su1 = texU(cmd.FlipX ? u0 : u1);
+    const float sv0 = texV(cmd.FlipY ? v1 : v0);
+    const float sv1 = texV(cmd.FlipY ? v0 : v1);
+    const SDL_Color tint = ToSdl(cmd.Tint);
+    Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    if (cmd.Rotation != 0.0f) {
+        const float radians = cmd.Rotation * Pi / 180.0f;
+        const Vec2 pivot{cmd.X + cmd.W * 0.5f, cmd.Y + cmd.H * 0.5f};
+        for (Vec2& p : corners) p = Rotate(p, pivot, std::cos(radians), std::sin(radians));
+    }
+    const SDL_Vertex vertices[4] = {{{corners[0].x, corners[0].y}, tint, {su0, sv0}},
+                                    {{corners[1].x, corners[1].y}, tint, {su1, sv0}},
+                                    {{corners[2].x, corners[2].y}, tint, {su1, sv1}},
+                                    {{corners[3].x, corners[3].y}, tint, {su0, sv1}}};
+    static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture.Texture, vertices, 4, quad, 6);
+}
+
+void Renderer::DrawText(const DrawTextCmd& cmd) {
+    ++stats.Texts;
+    if (cmd.Text.empty() || cmd.TextColor.a <= 0.0f) return;
+    TextPaintStyle style;
+    style.PixelSize = std::max(1, static_cast<int>(std::lround(cmd.FontSize)));
+    style.Bold = cmd.Bold;
+    style.Rotation = cmd.Rotation;
+    style.Pivot = {cmd.X + cmd.W * 0.5f, cmd.Y + cmd.H * 0.5f};
+    const Vec2 origin{cmd.X, cmd.Y};
+    const float rim = std::max(1.0f, std::round(static_cast<float>(style.PixelSize) / 14.0f));
+    if (cmd.Shadow) {
+        style.Tint = Color{0.0f, 0.0f, 0.0f, 0.35f * cmd.TextColor.a};
+        painter.Draw(cmd.Text, origin + Vec2{rim * 0.5f, rim * 1.5f}, style);
+    }
+    if (cmd.Outline && cmd.OutlineColor.a > 0.0f) {
+        style.Tint = cmd.OutlineColor.WithAlpha(cmd.OutlineColor.a * cmd.TextColor.a);
+        static constexpr float dirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const auto& d : dirs) painter.Draw(cmd.Text, origin + Vec2{d[0] * rim, d[1] * rim}, style);
+    }
+    style.Tint = cmd.TextColor;
+    painter.Draw(cmd.Text, origin, style);
+}
+
+void Renderer::DrawMesh(const DrawMeshCmd& cmd) {
+    ++stats.Meshes;
+    if (cmd.Vertices.empty() || cmd.Indices.size() < 3) return;
+    // Indices that point past the vertices would make SDL reject the whole mesh; drop them.
+    const int count = static_cast<int>(cmd.Vertices.size());
+    std::vector<int> indices;
+    indices.reserve(cmd.Indices.size());
+    for (std::size_t i = 0; i + 2 < cmd.Indices.size(); i += 3) {
+        const int a = cmd.Indices[i], b = cmd.Indices[i + 1], c = cmd.Indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        indices.insert(indices.end(), {a, b, c});
+    }
+    if (indices.empty()) return;
+    IconTexture texture;
+    const bool textured = !cmd.Icon.empty() && ResolveIcon(cmd.Icon, texture);
+    int tw = 1;
+    int th = 1;
+    if (textured) SDL_QueryTexture(texture.Texture, nullptr, nullptr, &tw, &th);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(cmd.Vertices.size());
+    for (const DrawVertex& v : cmd.Vertices) {
+        SDL_Vertex out{{v.X, v.Y}, ToSdl(v.VertexColor), {0.0f, 0.0f}};
+        if (textured) {
+            out.tex_coord = {(texture.X + texture.W * v.U) / static_cast<float>(std::max(tw, 1)),
+                             (texture.Y + texture.H * v.V) / static_cast<float>(std::max(th, 1))};
+        }
+        vertices.push_back(out);
+    }
+    SDL_RenderGeometry(renderer, textured ? texture.Texture : nullptr, vertices.data(), count, indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+}  // namespace cv

@@ -1,0 +1,43 @@
+#pragma once
+// Draws laid-out text with SDL: each piece is a cached white texture tinted by colour mod, so
+// one texture serves every colour; emoji pieces keep their own colours and only fade.
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/render/text_shaper.h"
+#include "engine/render/texture_cache.h"
+
+struct SDL_Renderer;
+
+namespace cv {
+
+class FontLibrary;
+
+struct TextPaintStyle {
+    int PixelSize = 16;
+    bool Bold = false;
+    Color Tint;
+    float Rotation = 0.0f;  // degrees clockwise about `pivot`
+    Vec2 Pivot;             // in window pixels
+};
+
+class TextPainter {
+public:
+    TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, TextShaper& shaper, TextureCache& textures);
+
+    // Draws the text with its layout's top-left corner at `topLeft`.
+    void Draw(std::string_view text, Vec2 topLeft, const TextPaintStyle& style);
+    // The colour emoji bitmap for an emoji string at its native size (nullptr without the font).
+    const CachedTexture* Emoji(std::string_view emoji);
+
+private:
+    const CachedTexture* PieceTexture(const ShapedPiece& piece, int pixelSize);
+
+    SDL_Renderer* renderer;
+    FontLibrary& fonts;
+    TextShaper& shaper;
+    TextureCache& textures;
+};
+
+}  // namespace cv

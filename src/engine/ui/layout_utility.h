@@ -1,0 +1,15 @@
+#pragma once
+// The sizes a node offers to layout: a LayoutElement's values win where set; otherwise a layout
+// group's totals, or a text's preferred size; otherwise 0 (and flexibility 0).
+namespace cv {
+
+class RectTransform;
+
+struct LayoutUtility {
+    static float GetMinSize(const RectTransform* rt, int axis);
+    static float GetPreferredSize(const RectTransform* rt, int axis);  // never below the minimum
+    static float GetFlexibleSize(const RectTransform* rt, int axis);
+    static bool IgnoresLayout(const RectTransform* rt);
+};
+
+}  // namespace cv
