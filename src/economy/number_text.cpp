@@ -135,7 +135,7 @@ bool ReadNumber(std::string_view text, Digits& out) {
     return !parens && r.OnlyNulsLeft();
 }
 
-std::optional<float> ReadSpecialWord(std::string_view text) {
+std::optional<float> ReadNamedValue(std::string_view text) {
     const std::string_view word = TrimView(text);
     constexpr float inf = std::numeric_limits<float>::infinity();
     if (EqualsIgnoreCase(word, "infinity") || EqualsIgnoreCase(word, "+infinity")) return inf;
@@ -150,7 +150,7 @@ std::optional<float> ReadSpecialWord(std::string_view text) {
 
 std::optional<float> ParseInvariantNumber(std::string_view text) {
     Digits digits;
-    if (!ReadNumber(text, digits)) return ReadSpecialWord(text);
+    if (!ReadNumber(text, digits)) return ReadNamedValue(text);
     float magnitude = 0.0f;
     if (!digits.significant.empty()) {
         const std::int64_t exponent = digits.scale - static_cast<std::int64_t>(digits.significant.size());

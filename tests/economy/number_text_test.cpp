@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, RejectsText,
                                            ",5", "1.2.3", "\xC2\xA4" "5\xC2\xA4", "(-5)", "-(5)", "0x10", "5 5",
                                            "1 000", "+-1", "5--", "1e5e5", "\xC2" "5"));
 
-TEST(ReadsNumber, SpecialWordsAndOverflow) {
+TEST(ReadsNumber, NamedValuesAndOverflow) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(ParseInvariantNumber("Infinity"), inf);
     EXPECT_EQ(ParseInvariantNumber(" -infinity "), -inf);

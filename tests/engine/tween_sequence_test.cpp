@@ -89,7 +89,9 @@ TEST_F(SequenceTest, InsertPlacesATweenAtAnAbsoluteTime) {
     EXPECT_FLOAT_EQ(a, 0.375f);
     EXPECT_FLOAT_EQ(b, 0.25f);
     EXPECT_EQ(log, "");
-    Step(1, 0.75f);  // 1.5
+    Step(1, 0.25f);
+    EXPECT_EQ(log, "at1 ");
+    Step(1, 0.5f);  // 1.5
     EXPECT_EQ(log, "at1 B ");
 }
 
@@ -141,6 +143,17 @@ TEST_F(SequenceTest, CompletingTheSequenceTargetRunsEverythingOnce) {
     EXPECT_EQ(log, "A cb B S");
 }
 
+TEST_F(SequenceTest, CompletingAChildThatHasEndedDoesNotCallItAgain) {
+    Sequence s = manager.MakeSequence(&owner);
+    s.Append(Track(&other, 1.0f, a, "A")).Append(Track(&owner, 1.0f, b, "B"));
+    Step(1, 1.5f);
+    EXPECT_EQ(log, "A ");
+    manager.KillTarget(&other, true);
+    EXPECT_EQ(log, "A ");
+    Step(1, 1.0f);
+    EXPECT_EQ(log, "A B ");
+}
+
 TEST_F(SequenceTest, KillingOneChildsTargetLeavesTheRestOnTime) {
     Sequence s = manager.MakeSequence(&owner);
     s.Append(Track(&other, 1.0f, a, "A")).Append(Track(&owner, 1.0f, b, "B")).OnComplete([this] { log += "S"; });
@@ -185,9 +198,9 @@ TEST_F(SequenceTest, SequenceDelayAndEase) {
     Sequence s = manager.MakeSequence(&owner);
     s.Append(Track(&owner, 1.0f, a, "A"));
     s.SetDelay(0.5f).SetEase(Ease::InQuad);  // the sequence's own time runs eased
-    Step(1, 0.5f);
+    Step(1, 0.25f);
     EXPECT_EQ(a, -1.0f);
-    Step(1, 0.5f);
+    Step(1, 0.75f);  // half of the sequence's time: a quarter of it eased
     EXPECT_FLOAT_EQ(a, 0.25f);
 }
 
@@ -216,9 +229,10 @@ TEST_F(SequenceTest, ATweenJoinsOneSequenceOnlyAndNeverItsOwnAncestor) {
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "already in a sequence"));
     EXPECT_FLOAT_EQ(second.Length(), 0.0f);
     second.Append(first);
+    EXPECT_FLOAT_EQ(second.Length(), 1.0f);
     Log::ClearHistory();
     first.Append(second);  // would contain itself
-    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "contains this one"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "cannot contain itself"));
     first.Append(first);
     EXPECT_FLOAT_EQ(first.Length(), 1.0f);
     Tween ended;

@@ -58,8 +58,8 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, SetterRunsEveryUpdateNotAtCreationAndEndsExactly) {
     std::vector<float> values;
-    const float from = 0.1f;
-    const float to = 0.7f;  // an end value that "from + (to - from) * 1" would miss by rounding
+    const float from = -0.617f;
+    const float to = 0.886f;  // an end value that "from + (to - from) * 1" misses by rounding
     std::vector<float> exact;
     manager.TweenFloat(&targetA, from, to, 0.3f, [&](float v) { exact.push_back(v); }).SetEase(Ease::Linear);
     Record(1.0f, values).SetEase(Ease::Linear);
@@ -74,10 +74,10 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheRestOfTheFrameCounts) {
     std::vector<float> values;
     Tween t = Record(1.0f, values).SetEase(Ease::Linear).SetDelay(0.5f);
     manager.Update(0.25f);
-    manager.Update(0.25f);
+    manager.Update(0.2f);
     EXPECT_TRUE(values.empty());
     EXPECT_TRUE(t.IsActive());
-    manager.Update(0.5f);  // 0.25 s into the tween
+    manager.Update(0.3f);  // 0.25 s into the tween
     ASSERT_EQ(values.size(), 1u);
     EXPECT_FLOAT_EQ(values[0], 2.5f);
     manager.Update(0.75f);

@@ -52,7 +52,9 @@ bool IsClusterContinuation(char32_t c) {
 
 bool IsEmojiPresentation(char32_t c) {
     return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) ||
-           (c >= 0x1F1E6 && c <= 0x1F1FF);
+           (c >= 0x231A && c <= 0x231B) || (c >= 0x23E9 && c <= 0x23F3) || (c >= 0x23F8 && c <= 0x23FA) ||
+           (c >= 0x25FB && c <= 0x25FE) || (c >= 0x2934 && c <= 0x2935) || c == 0x3030 || c == 0x303D ||
+           c == 0x3297 || c == 0x3299;
 }
 
 }  // namespace cv

@@ -41,7 +41,19 @@ TweenCore* Joinable(TweenManager* own, const Tween& tween) {
 
 void AddTo(SequenceCore* s, double at, TweenCore* c) {
     if (s == nullptr || c == nullptr) return;
-    if (!s->Add(at, c)) Log::Warning("Sequence: the tween is already in a sequence or contains this one");
+    switch (s->Add(at, c)) {
+        case SequenceCore::AddResult::Added:
+            break;
+        case SequenceCore::AddResult::Ended:
+            Log::Warning("Sequence: a tween that has ended cannot be added");
+            break;
+        case SequenceCore::AddResult::InASequence:
+            Log::Warning("Sequence: the tween is already in a sequence");
+            break;
+        case SequenceCore::AddResult::WouldContainItself:
+            Log::Warning("Sequence: a sequence cannot contain itself");
+            break;
+    }
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ TweenCore* TweenManager::Find(Id id) const {
 
 Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
     core->id = ++lastId;
-    core->addedThisUpdate = updating;
     cores.push_back(std::move(core));
     return Tween(this, lastId);
 }
@@ -202,12 +201,12 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const double udt = std::isfinite(unscaledDeltaTime) && unscaledDeltaTime > 0.0f ? unscaledDeltaTime : 0.0;
     updating = true;
     ++busy;
-    for (auto& c : cores) c->addedThisUpdate = false;
-    // Setters and callbacks may add tweens (moving the vector of pointers, not the tweens).
+    // Setters and callbacks may add tweens (moving the vector of pointers, not the tweens); those
+    // start in the next Update.
     const std::size_t count = cores.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* c = cores[i].get();
-        if (c->dead || c->parent != nullptr || c->paused || c->addedThisUpdate) continue;
+        if (c->dead || c->parent != nullptr || c->paused) continue;
         c->Advance(c->unscaled ? udt : dt);
     }
     --busy;

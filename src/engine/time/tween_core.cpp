@@ -162,11 +162,12 @@ double SequenceCore::LoopDuration() const {
     return len;
 }
 
-bool SequenceCore::Add(double start, TweenCore* tween) {
-    if (tween == nullptr || tween->dead || tween->parent != nullptr) return false;
+SequenceCore::AddResult SequenceCore::Add(double start, TweenCore* tween) {
+    if (tween == nullptr || tween->dead) return AddResult::Ended;
     for (const TweenCore* p = this; p != nullptr; p = p->parent) {
-        if (p == tween) return false;  // would contain itself
+        if (p == tween) return AddResult::WouldContainItself;
     }
+    if (tween->parent != nullptr) return AddResult::InASequence;
     tween->parent = this;
     tween->paused = false;
     tween->ResetForLoop();
@@ -174,7 +175,7 @@ bool SequenceCore::Add(double start, TweenCore* tween) {
     item.start = std::max(0.0, start);
     item.tween = tween;
     Insert(std::move(item));
-    return true;
+    return AddResult::Added;
 }
 
 void SequenceCore::AddCallback(double start, std::function<void()> fn) {
@@ -196,7 +197,9 @@ void SequenceCore::Render(double t, std::int64_t loop) {
     double p = len > 0.0 ? std::clamp(t / len, 0.0, 1.0) : 1.0;
     const bool forward = IsForwardLoop(loop);
     if (!forward) p = 1.0 - p;
-    const double st = p >= 1.0 ? len : std::clamp(static_cast<double>(Evaluate(ease, static_cast<float>(p))) * len, 0.0, len);
+    // Linear time stays in double precision so that long timelines keep exact item starts.
+    const double eased = ease == Ease::Linear ? p : static_cast<double>(Evaluate(ease, static_cast<float>(p)));
+    const double st = p >= 1.0 ? len : std::clamp(eased * len, 0.0, len);
     const bool callbacks = forward && !suppressCallbacks;
     // Callbacks may add items (moving the vector): walk by index and copy what is called.
     for (std::size_t i = 0; i < items.size() && !dead; ++i) {

@@ -48,7 +48,6 @@ public:
 
     SequenceCore* parent = nullptr;  // the sequence that plays this one
     bool dead = false;               // finished or killed: never shows anything again
-    bool addedThisUpdate = false;
     bool erasable = false;           // marked by the manager while compacting
     // Set by a parent playing backwards: values still show, callbacks wait for a forward pass.
     bool suppressCallbacks = false;
@@ -96,7 +95,8 @@ public:
     SequenceCore() { ease = Ease::Linear; }
     double LoopDuration() const override;
 
-    bool Add(double start, TweenCore* tween);  // false when the tween cannot join
+    enum class AddResult { Added, Ended, InASequence, WouldContainItself };
+    AddResult Add(double start, TweenCore* tween);
     void AddCallback(double start, std::function<void()> fn);
     void ExtendTo(double end) { intervalEnd = end > intervalEnd ? end : intervalEnd; }
     double LastStart() const { return lastStart; }

@@ -2,7 +2,8 @@
 // A scroll view: a content rectangle moved inside a viewport by dragging (and the wheel), with
 // inertia after release and elastic edges (or clamped, or free). normalizedPosition is 0..1 on
 // each axis: (0, 0) shows the content's lower-left end, (1, 1) its upper-right end. A content
-// smaller than the viewport sits at its place and reports 0.5 / scrolls nowhere.
+// smaller than the viewport along an axis cannot scroll there: it springs back to where its
+// pivot puts it, and reports 0 on that axis.
 //
 // Subclasses (the world map's zooming scroll view) may override the handlers and call these.
 #include "common/event.h"
@@ -82,6 +83,7 @@ protected:
 
 private:
     void SetNormalizedOnAxis(float value, int axis);
+    Vec2 ViewToContentParent(Vec2 viewVector) const;
     float NormalizedOnAxis(int axis) const;
     static float RubberDelta(float overStretching, float viewSize);
 

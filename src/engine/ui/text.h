@@ -62,7 +62,8 @@ public:
     void EmitDraw(UiDrawContext& context) override;
 
 private:
-    const TextLayoutResult& LayoutFor(float maxWidth, float boxWidth) const;
+    TextLayoutSettings Settings(float maxWidth, float boxWidth) const;
+    const TextLayoutResult& Unwrapped() const;
     void Invalidate();
 
     std::string text;
@@ -84,6 +85,10 @@ private:
     mutable float cachedMaxWidth = -1.0f;
     mutable float cachedBoxWidth = -1.0f;
     mutable const void* cachedMeasurer = nullptr;
+    mutable TextAnchor cachedAlignment = TextAnchor::UpperLeft;
+    mutable TextLayoutResult unwrapped;
+    mutable bool unwrappedValid = false;
+    mutable const void* unwrappedMeasurer = nullptr;
 };
 
 }  // namespace cv

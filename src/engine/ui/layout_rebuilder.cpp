@@ -1,0 +1,45 @@
+#include "engine/ui/layout_rebuilder.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_utility.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cv {
+namespace {
+
+void ApplyAxis(Node* n, int axis) {
+    if (!n->ActiveSelf()) return;
+    if (RectTransform* rt = n->GetRectTransform()) {
+        const ContentSizeFitter* fitter = n->GetComponent<ContentSizeFitter>();
+        if (fitter != nullptr && fitter->Enabled() && fitter->Fit(axis) != FitMode::Unconstrained) {
+            const float size = fitter->Fit(axis) == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                                     : LayoutUtility::GetPreferredSize(rt, axis);
+            rt->SetSizeWithCurrentAnchors(axis, size);
+        }
+        auto* group = n->GetComponent<HorizontalOrVerticalLayoutGroup>();
+        if (group != nullptr && group->Enabled()) group->SetLayoutAlongAxis(axis);
+    }
+    for (int i = 0; i < n->ChildCount(); ++i) ApplyAxis(n->GetChild(i), axis);
+}
+
+}  // namespace
+
+void LayoutRebuilder::RebuildSubtree(Node* root) {
+    if (root == nullptr) return;
+    ApplyAxis(root, 0);
+    ApplyAxis(root, 1);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (root != nullptr) RebuildSubtree(root->node());
+}
+
+void LayoutRebuilder::RebuildAll(const SceneManager& scenes) {
+    for (Canvas* canvas : Canvas::SortedRootCanvases(scenes)) RebuildSubtree(canvas->node());
+}
+
+}  // namespace cv

@@ -1,0 +1,168 @@
+// A preferences file that cannot be used is reported, naming the file, and never written to.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/log.h"
+#include "persistence/file_access.h"
+#include "persistence/prefs_store.h"
+#include "persistence/test_folder.h"
+
+namespace cv {
+namespace {
+
+using test::ReadBytes;
+using test::TestFolder;
+using test::WriteBytes;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class PrefsStoreFailure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::ClearHistory();
+    }
+    std::filesystem::path File() const { return folder / PrefsStore::FileName; }
+    void SaveOne(const std::string& key, const std::string& value) {
+        PrefsStore store(File());
+        store.SetString(key, value);
+        ASSERT_TRUE(store.Save()) << store.Error();
+    }
+
+    TestFolder folder;
+};
+
+TEST_F(PrefsStoreFailure, AFileThatIsNotADatabaseIsReportedAndLeftAsItWas) {
+    const std::string bytes = "{\"Guid\":\"this is someone's text file, not a database\"}\n" + std::string(600, 'x');
+    WriteBytes(File(), bytes);
+    PrefsStore store(File());
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(Has(store.Error(), File().string())) << store.Error();
+    EXPECT_TRUE(Has(store.Error(), "not a database")) << store.Error();
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, File().string()));
+
+    store.SetString("player", "{}");
+    EXPECT_FALSE(store.Save());
+    store.DeleteAll();
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadBytes(File()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + "-wal"));
+}
+
+TEST_F(PrefsStoreFailure, ALockedFileFailsTheSaveAndKeepsTheChangesForLater) {
+    SaveOne("player", "old");
+    PrefsStore store(File());
+    ASSERT_TRUE(store.IsOpen()) << store.Error();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store.SetString("player", "new");
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(Has(store.Error(), File().string())) << store.Error();
+    EXPECT_TRUE(Has(store.Error(), "locked")) << store.Error();
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(PrefsStore(File()).GetString("player"), "old");
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Save()) << store.Error();
+    EXPECT_TRUE(store.Error().empty());
+    EXPECT_EQ(PrefsStore(File()).GetString("player"), "new");
+}
+
+TEST_F(PrefsStoreFailure, ASaveThatFailsHalfwayLeavesThePreviousSaveWhole) {
+    {
+        PrefsStore store(File());
+        store.SetString("b", "old b");
+        ASSERT_TRUE(store.Save());
+    }
+    // The file refuses one of the rows, after others of the same save went in.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'boom' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    PrefsStore store(File());
+    store.SetString("a", "new a");
+    store.SetString("b", "new b");
+    store.SetString("boom", "x");
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(Has(store.Error(), "previous save was kept")) << store.Error();
+    {
+        PrefsStore check(File());
+        EXPECT_FALSE(check.HasKey("a"));
+        EXPECT_EQ(check.GetString("b"), "old b");
+    }
+
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_TRUE(store.Save()) << store.Error();
+    PrefsStore check(File());
+    EXPECT_EQ(check.GetString("a"), "new a");
+    EXPECT_EQ(check.GetString("b"), "new b");
+    EXPECT_EQ(check.GetString("boom"), "x");
+}
+
+TEST_F(PrefsStoreFailure, AFolderThatCannotBeMadeIsReported) {
+    WriteBytes(folder / "blocker", "a file where the data folder should be");
+    const auto file = folder / "blocker" / PrefsStore::FileName;
+    PrefsStore store(file);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(Has(store.Error(), (folder / "blocker").string())) << store.Error();
+    store.SetInt("x", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadBytes(folder / "blocker"), "a file where the data folder should be");
+}
+
+TEST_F(PrefsStoreFailure, WithoutADataFolderNothingIsPretendedSaved) {
+    PrefsStore store{std::filesystem::path()};
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(Has(store.Error(), "CAT_VILLAGE_DATA_DIR")) << store.Error();
+    store.SetString("player", "{}");
+    EXPECT_FALSE(store.Save());
+}
+
+// Runs in a child process that has given up root's right to write any file.
+[[noreturn]] void ReadOnlyScenario(const std::filesystem::path& file) {
+    auto check = [](bool ok, const std::string& what) {
+        if (!ok) {
+            std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+            std::_Exit(1);
+        }
+    };
+    check(test::DropFileOverrides(), "could not drop the file capabilities");
+    Log::SetEcho(false);
+    PrefsStore store(file);
+    check(store.IsOpen(), "a read-only file can still be read: " + store.Error());
+    check(store.IsReadOnly(), "the store knows it is read-only");
+    check(store.GetString("player") == "old", "the stored value is there");
+    check(Has(store.Error(), file.string()) && Has(store.Error(), "read-only"), "error names file: " + store.Error());
+    store.SetString("player", "new");
+    check(!store.Save(), "a save into a read-only file is reported as failed");
+    check(Has(store.Error(), "read-only"), "save error says why: " + store.Error());
+    check(store.GetString("player") == "new", "the change is kept in memory");
+    std::_Exit(0);
+}
+
+TEST_F(PrefsStoreFailure, AReadOnlyFileIsReadButNeverReportedSaved) {
+    SaveOne("player", "old");
+    const std::string before = ReadBytes(File());
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadOnlyScenario(File()), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(PrefsStore(File()).GetString("player"), "old");
+}
+
+}  // namespace
+}  // namespace cv
