@@ -134,11 +134,11 @@ void BuildWorld(Scene& scene) {
     grass->SetSize({12.0f, 9.0f});
 
     Sprite(world, "House", "house", {-2.2f, -1.5f, 0.0f}, 3.0f);
-    Sprite(world, "Sawmill", "sawmill", {2.3f, -2.2f, 0.0f}, 2.6f);
+    Sprite(world, "Sawmill", "sawmill", {2.3f, -2.2f, 0.0f}, 2.0f);
     Sprite(world, "Tree A", "tree", {-4.0f, -3.0f, 0.0f}, 2.4f);
     Sprite(world, "Tree B", "tree", {4.2f, -0.6f, 0.0f}, 2.0f);
     Sprite(world, "Well", "well", {0.2f, -4.5f, 0.0f}, 1.6f);
-    Node* cat = Sprite(world, "Cat", "cat", {-0.6f, -6.5f, 0.0f}, 1.6f);
+    Node* cat = Sprite(world, "Cat", "cat", {-1.4f, -5.2f, 0.0f}, 1.5f);
     cat->AddComponent<DemoBob>()->Amplitude = 0.25f;
     Node* cloud = Sprite(world, "Cloud", "cloud", {-3.0f, 5.5f, 0.0f}, 2.4f);
     cloud->AddComponent<DemoBob>()->Speed = 0.8f;
@@ -154,8 +154,8 @@ void BuildUi(Scene& scene) {
     const char* resources[][2] = {{"wood", "1.2K"}, {"stone", "640"}, {"gem", "25"}, {"coin", "3.4M"}};
     for (int i = 0; i < 4; ++i) {
         const float x = -375.0f + 250.0f * i;
-        Icon(bar->node(), std::string("Icon_") + resources[i][0], resources[i][0], {x - 50.0f, 0.0f}, 80.0f);
-        Label(bar->node(), std::string("Amount_") + resources[i][0], resources[i][1], {x + 45.0f, 0.0f},
+        Icon(bar->node(), std::string("Icon_") + resources[i][0], resources[i][0], {x - 60.0f, 0.0f}, 80.0f);
+        Label(bar->node(), std::string("Amount_") + resources[i][0], resources[i][1], {x + 60.0f, 0.0f},
               {140.0f, 80.0f}, 44.0f, Brown, TextAnchor::MiddleLeft)
             ->SetBold(true);
     }

@@ -9,7 +9,9 @@
 #include "common/log.h"
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/object_ref.h"
 #include "shell/data_files.h"
+#include "shell/dev_overlay.h"
 #include "shell/data_validation.h"
 
 namespace {
@@ -71,12 +73,19 @@ int main(int argc, char** argv) {
     config.Screenshot = options.Screenshot.value_or("");
     config.ScreenshotEvery = options.ScreenshotEvery;
     config.ScreenshotDir = options.ScreenshotDir;
-    config.ShowFps = options.Dev;
 
     cv::App app;
     std::string error;
     if (!app.Init(config, &error)) return Fail(error, 1);
     scenes.LoadScene(sceneName);
     scenes.LoadPendingNow();
+    if (options.Dev) {
+        if (cv::DevOverlay* overlay = cv::DevOverlay::Create()) {
+            cv::Ref<cv::DevOverlay> ref(overlay);
+            app.OnKeyDown.Subscribe([ref](const std::string& key) {
+                if (cv::DevOverlay* live = ref.Get()) live->HandleKey(key);
+            });
+        }
+    }
     return app.Run();
 }

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"Good", R"({"wood": {"emoji": "🪵"}, "art": {"image": "images/real.png"}})", true, {}},
         ValidationCase{"Malformed", R"({"wood": {"emoji": "🪵"},)", false, {}},
         ValidationCase{"NotAnObject", "[]", false, {"the top level must be an object of icon entries"}},
-        ValidationCase{"Empty", "{}", true, {"has no icon entries"}},
+        ValidationCase{"Empty", "{}", false, {"has no icon entries"}},
         ValidationCase{"NoArt", R"({"wood": {}})", false, {"wood: needs \"emoji\" or \"image\""}},
         ValidationCase{"EntryNotObject", R"({"wood": "🪵"})", false,
                        {"wood: must be an object with \"emoji\" or \"image\""}},

@@ -27,20 +27,22 @@ TEST_P(DeviceLanguageTest, LocaleMapsToLanguageName) {
 INSTANTIATE_TEST_SUITE_P(
     Locales, DeviceLanguageTest,
     ::testing::Values(LocaleCase{"en_US.UTF-8", "English"}, LocaleCase{"ru_RU.UTF-8", "Russian"},
-                      LocaleCase{"de_DE", "German"}, LocaleCase{"de-AT", "German"}, LocaleCase{"fr", "French"},
-                      LocaleCase{"pt_BR@euro", "Portuguese"}, LocaleCase{"uk_UA.KOI8-U", "Ukrainian"},
-                      LocaleCase{"be_BY", "Belarusian"}, LocaleCase{"nb_NO", "Norwegian"},
-                      LocaleCase{"sr_RS@latin", "SerboCroatian"}, LocaleCase{"he_IL", "Hebrew"},
-                      LocaleCase{"zh_CN.UTF-8", "ChineseSimplified"}, LocaleCase{"zh_TW", "ChineseTraditional"},
-                      LocaleCase{"zh_HK.UTF-8", "ChineseTraditional"}, LocaleCase{"zh-Hant-TW", "ChineseTraditional"},
-                      LocaleCase{"zh", "ChineseSimplified"}, LocaleCase{"RU_ru", "Russian"},
-                      LocaleCase{"ja_JP.eucJP", "Japanese"}, LocaleCase{"C", "English"},
-                      LocaleCase{"POSIX", "English"}, LocaleCase{"C.UTF-8", "English"}, LocaleCase{"", "English"},
+                      LocaleCase{"de_DE", "German"}, LocaleCase{"de-AT", "German"},
+                      LocaleCase{"fr", "French"}, LocaleCase{"pt_BR@euro", "Portuguese"},
+                      LocaleCase{"uk_UA.KOI8-U", "Ukrainian"}, LocaleCase{"be_BY", "Belarusian"},
+                      LocaleCase{"nb_NO", "Norwegian"}, LocaleCase{"sr_RS@latin", "SerboCroatian"},
+                      LocaleCase{"he_IL", "Hebrew"}, LocaleCase{"zh_CN.UTF-8", "ChineseSimplified"},
+                      LocaleCase{"zh_TW", "ChineseTraditional"},
+                      LocaleCase{"zh_HK.UTF-8", "ChineseTraditional"},
+                      LocaleCase{"zh-Hant-TW", "ChineseTraditional"}, LocaleCase{"zh", "ChineseSimplified"},
+                      LocaleCase{"RU_ru", "Russian"}, LocaleCase{"ja_JP.eucJP", "Japanese"},
+                      LocaleCase{"C", "English"}, LocaleCase{"POSIX", "English"},
+                      LocaleCase{"C.UTF-8", "English"}, LocaleCase{"", "English"},
                       LocaleCase{"xx_YY", "English"}, LocaleCase{"_", "English"}));
 
 // Sets the locale variables for one test and puts the old values back after it.
 class DeviceEnvironmentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             const char* v = std::getenv(name);

@@ -15,7 +15,7 @@ struct Notice {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest() {
         world.OnTriggerEnter.Subscribe([this](BodyId t, BodyId o) { notices.push_back({true, t, o}); });
         world.OnTriggerExit.Subscribe([this](BodyId t, BodyId o) { notices.push_back({false, t, o}); });

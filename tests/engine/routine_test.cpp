@@ -13,7 +13,7 @@ namespace cv {
 namespace {
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -135,7 +135,12 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
     int checks = 0;
     bool ready = false;
     int doneAt = -1;
-    runner.Start(&owner, UntilThenMark([&] { ++checks; return ready; }, true, doneAt, frame));
+    runner.Start(&owner, UntilThenMark(
+                             [&] {
+                                 ++checks;
+                                 return ready;
+                             },
+                             true, doneAt, frame));
     EXPECT_EQ(checks, 0);  // not checked inside Start
     Run(3, 0.1f);
     EXPECT_EQ(checks, 3);

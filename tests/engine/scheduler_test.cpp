@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "common/log.h"
+#include "engine/time/time.h"
 
 namespace cv {
 namespace {
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
     }
+    void TearDown() override { Time::Reset(); }
     // Runs `frames` Updates of `dt`; returns nothing, frame numbers are counted in `frame`.
     void Run(int frames, float dt) {
         for (int i = 0; i < frames; ++i) {
@@ -215,7 +217,27 @@ TEST_F(SchedulerTest, EmptyFunctionIsRefused) {
     EXPECT_EQ(scheduler.PendingCount(), 0);
 }
 
-TEST_F(SchedulerTest, MainIsOneInstance) { EXPECT_EQ(&Scheduler::Main(), &Scheduler::Main()); }
+TEST_F(SchedulerTest, CallMadeEarlyInAFrameCountsFromThatFrame) {
+    // As in the app loop: BeginFrame, input handlers (which may schedule), then Update.
+    Time::Reset();
+    std::vector<int> firedAt;
+    auto frameStep = [&](float dt) {
+        Time::BeginFrame(dt);
+        ++frame;
+        if (frame == 2) {
+            scheduler.Delay(&ownerA, 0.5f, [&] { firedAt.push_back(frame); });  // Time::time is 0.5
+            scheduler.Delay(&ownerA, 0.0f, [&] { firedAt.push_back(-frame); });
+        }
+        scheduler.Update(Time::deltaTime);
+    };
+    for (int i = 0; i < 6; ++i) frameStep(0.25f);
+    EXPECT_EQ(firedAt, (std::vector<int>{-2, 4}));  // due at Time::time 1.0, frame 4
+    Time::Reset();
+}
+
+TEST_F(SchedulerTest, MainIsOneInstance) {
+    EXPECT_EQ(&Scheduler::Main(), &Scheduler::Main());
+}
 
 }  // namespace
 }  // namespace cv

@@ -8,7 +8,7 @@ namespace cv {
 namespace {
 
 class TimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     void TearDown() override { Time::Reset(); }
 };

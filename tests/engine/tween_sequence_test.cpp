@@ -10,7 +10,7 @@ namespace cv {
 namespace {
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -156,10 +156,12 @@ TEST_F(SequenceTest, CompletingAChildThatHasEndedDoesNotCallItAgain) {
 
 TEST_F(SequenceTest, KillingOneChildsTargetLeavesTheRestOnTime) {
     Sequence s = manager.MakeSequence(&owner);
-    s.Append(Track(&other, 1.0f, a, "A")).Append(Track(&owner, 1.0f, b, "B")).OnComplete([this] { log += "S"; });
+    s.Append(Track(&other, 1.0f, a, "A")).Append(Track(&owner, 1.0f, b, "B")).OnComplete([this] {
+        log += "S";
+    });
     Step(1, 0.5f);
     manager.KillTarget(&other);
-    Step(1, 1.0f);  // 1.5
+    Step(1, 1.0f);             // 1.5
     EXPECT_FLOAT_EQ(a, 0.5f);  // never set again
     EXPECT_FLOAT_EQ(b, 0.5f);  // B still starts at 1.0
     Step(1, 0.5f);
@@ -179,7 +181,9 @@ TEST_F(SequenceTest, RestartLoopsReplayCallbacksAndChildCompletions) {
 
 TEST_F(SequenceTest, YoyoLoopsPlayBackwardsWithoutCallbacks) {
     Sequence s = manager.MakeSequence(&owner);
-    s.Append(Track(&owner, 1.0f, a, "A")).Append(Track(&owner, 1.0f, b, "B")).AppendCallback([this] { log += "cb "; });
+    s.Append(Track(&owner, 1.0f, a, "A")).Append(Track(&owner, 1.0f, b, "B")).AppendCallback([this] {
+        log += "cb ";
+    });
     s.SetLoops(2, LoopType::Yoyo).OnComplete([this] { log += "S"; });
     Step(1, 2.0f);
     EXPECT_EQ(log, "A B cb ");

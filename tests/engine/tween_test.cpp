@@ -11,14 +11,15 @@ namespace cv {
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
     }
     // A float tween from 0 to 10 that records every value it sets.
     Tween Record(float duration, std::vector<float>& out, const void* target = nullptr) {
-        return manager.TweenFloat(target ? target : &targetA, 0.0f, 10.0f, duration, [&out](float v) { out.push_back(v); });
+        return manager.TweenFloat(target ? target : &targetA, 0.0f, 10.0f, duration,
+                                  [&out](float v) { out.push_back(v); });
     }
     TweenManager manager;
     int targetA = 0;
@@ -42,12 +43,12 @@ TEST_P(TweenValueTest, ValueAtElapsedTime) {
     EXPECT_NEAR(values.back(), c.expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, TweenValueTest,
-                         ::testing::Values(ValueCase{Ease::Linear, 0.25f, 2.5f}, ValueCase{Ease::Linear, 0.5f, 5.0f},
-                                           ValueCase{Ease::OutQuad, 0.5f, 7.5f},
-                                           ValueCase{Ease::OutBack, 0.5f, 10.876975f},
-                                           ValueCase{Ease::InExpo, 0.5f, 0.3125f}, ValueCase{Ease::Linear, 1.0f, 10.0f},
-                                           ValueCase{Ease::OutQuad, 7.0f, 10.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Times, TweenValueTest,
+    ::testing::Values(ValueCase{Ease::Linear, 0.25f, 2.5f}, ValueCase{Ease::Linear, 0.5f, 5.0f},
+                      ValueCase{Ease::OutQuad, 0.5f, 7.5f}, ValueCase{Ease::OutBack, 0.5f, 10.876975f},
+                      ValueCase{Ease::InExpo, 0.5f, 0.3125f}, ValueCase{Ease::Linear, 1.0f, 10.0f},
+                      ValueCase{Ease::OutQuad, 7.0f, 10.0f}));
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     std::vector<float> values;
@@ -179,7 +180,8 @@ TEST_F(TweenTest, TweenMadeDuringUpdateStartsInTheNextOne) {
 
 TEST_F(TweenTest, FailingSetterIsLoggedAndKillsOnlyThatTween) {
     std::vector<float> values;
-    Tween bad = manager.TweenFloat(&targetA, 0.0f, 1.0f, 1.0f, [](float) { throw std::runtime_error("no node"); });
+    Tween bad =
+        manager.TweenFloat(&targetA, 0.0f, 1.0f, 1.0f, [](float) { throw std::runtime_error("no node"); });
     Record(1.0f, values, &targetB);
     manager.Update(0.5f);
     EXPECT_FALSE(bad.IsActive());
@@ -225,7 +227,8 @@ TEST_P(TweenLoopTest, ValueInTheRightLoop) {
     const LoopCase c = GetParam();
     std::vector<float> values;
     int completed = 0;
-    Tween t = Record(1.0f, values).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
+    Tween t =
+        Record(1.0f, values).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
     manager.Update(c.elapsed);
     ASSERT_FALSE(values.empty());
     EXPECT_NEAR(values.back(), c.expected, 1e-4f);
@@ -236,7 +239,8 @@ TEST_P(TweenLoopTest, ValueInTheRightLoop) {
 INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
                          ::testing::Values(LoopCase{2, LoopType::Yoyo, 0.5f, 5.0f, true},
                                            LoopCase{2, LoopType::Yoyo, 1.25f, 7.5f, true},  // on its way back
-                                           LoopCase{2, LoopType::Yoyo, 2.0f, 0.0f, false},  // back at the start
+                                           LoopCase{2, LoopType::Yoyo, 2.0f, 0.0f,
+                                                    false},  // back at the start
                                            LoopCase{3, LoopType::Yoyo, 5.0f, 10.0f, false},
                                            LoopCase{3, LoopType::Restart, 2.25f, 2.5f, true},
                                            LoopCase{3, LoopType::Restart, 3.0f, 10.0f, false},
@@ -254,7 +258,9 @@ TEST_F(TweenTest, YoyoStepByStep) {
 TEST_F(TweenTest, InfiniteLoopCompletedByKillEndsAtTheEndValue) {
     std::vector<float> values;
     int completed = 0;
-    Tween t = Record(1.0f, values).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; });
+    Tween t = Record(1.0f, values).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+        ++completed;
+    });
     manager.Update(1.5f);  // going back
     t.Kill(true);
     EXPECT_EQ(values.back(), 10.0f);

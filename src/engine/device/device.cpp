@@ -24,17 +24,19 @@ std::function<LocalDateTime()>& ClockOverride() {
 
 // ISO 639 codes to the language names the localisation tables use.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 51> Languages{{
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-    {"et", "Estonian"},   {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},      {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},   {"ko", "Korean"},
-    {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"no", "Norwegian"},
-    {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},    {"sr", "SerboCroatian"},
-    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-    {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-    {"vi", "Vietnamese"}, {"hi", "Hindi"},      {"eng", "English"},   {"rus", "Russian"},   {"deu", "German"},
-    {"fra", "French"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"nb", "Norwegian"},
+    {"nn", "Norwegian"},     {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},       {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
+    {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},
+    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"},         {"eng", "English"},
+    {"rus", "Russian"},      {"deu", "German"},       {"fra", "French"},
 }};
 
 std::string Lower(std::string_view s) {
@@ -90,16 +92,22 @@ std::string Device::SystemLanguage() {
     return "English";
 }
 
-void Device::SetLanguageOverride(std::optional<std::string> language) { LanguageOverride() = std::move(language); }
+void Device::SetLanguageOverride(std::optional<std::string> language) {
+    LanguageOverride() = std::move(language);
+}
 
 LocalDateTime Device::Now() {
     if (const auto& clock = ClockOverride()) return clock();
     return SystemNow();
 }
 
-std::int64_t Device::LocalEpochSeconds() { return ToEpochSeconds(Now()); }
+std::int64_t Device::LocalEpochSeconds() {
+    return ToEpochSeconds(Now());
+}
 
-void Device::SetClockOverride(std::function<LocalDateTime()> clock) { ClockOverride() = std::move(clock); }
+void Device::SetClockOverride(std::function<LocalDateTime()> clock) {
+    ClockOverride() = std::move(clock);
+}
 
 std::int64_t Device::ToEpochSeconds(const LocalDateTime& t) {
     return DaysFromCivil(t.Year, t.Month, t.Day) * 86400 + static_cast<std::int64_t>(t.Hour) * 3600 +
@@ -123,7 +131,7 @@ LocalDateTime Device::FromEpochSeconds(std::int64_t seconds) {
     const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<int>(y), m, d, static_cast<int>(rem / 3600), static_cast<int>(rem % 3600 / 60),
+    return {static_cast<int>(y),       m, d, static_cast<int>(rem / 3600), static_cast<int>(rem % 3600 / 60),
             static_cast<int>(rem % 60)};
 }
 

@@ -24,7 +24,7 @@ struct LocalDateTime {
 };
 
 class Device {
-public:
+  public:
     // The system language as an English name ("English", "Russian", "German", "ChineseSimplified",
     // ...) from LC_ALL, LC_MESSAGES or LANG, the first that is set and not empty; "English" when
     // none names a known language.

@@ -31,7 +31,9 @@ void Random::Seed(std::uint64_t seed) {
     g.engine.seed(seed);
 }
 
-std::uint64_t Random::Next() { return State().engine(); }
+std::uint64_t Random::Next() {
+    return State().engine();
+}
 
 float Random::Value() {
     // The top 24 bits: every float step of [0, 1) equally likely, never 1.
@@ -46,8 +48,8 @@ float Random::Range(float min, float max) {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                          static_cast<std::int64_t>(minInclusive));
     // Rejection keeps every value equally likely.
     const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     std::uint64_t r = Next();

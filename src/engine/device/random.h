@@ -6,7 +6,7 @@
 namespace cv {
 
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     // In [0, 1).
     static float Value();

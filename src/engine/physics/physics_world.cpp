@@ -1,14 +1,15 @@
 #include "engine/physics/physics_world.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace cv {
 
 // Box2D reports contacts from inside its step, when bodies must not be touched: only note them.
 class PhysicsWorld::ContactListener : public b2ContactListener {
-public:
+  public:
     explicit ContactListener(PhysicsWorld& owner) : owner(owner) {}
 
     void BeginContact(b2Contact* contact) override { Note(contact, true); }
@@ -17,7 +18,7 @@ public:
     // Set while a body is being destroyed: its contacts end without notices.
     bool destroying = false;
 
-private:
+  private:
     void Note(b2Contact* contact, bool enter) {
         if (destroying) return;
         b2Fixture* a = contact->GetFixtureA();
@@ -34,11 +35,17 @@ private:
 
 namespace {
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 // Box2D asserts on degenerate shapes: keep sizes positive.
-float SafeExtent(float v) { return std::isfinite(v) && v > 0.001f ? v : 0.001f; }
+float SafeExtent(float v) {
+    return std::isfinite(v) && v > 0.001f ? v : 0.001f;
+}
 
 }  // namespace
 
@@ -149,9 +156,13 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     std::erase_if(overlaps, [id](const auto& o) { return o.first == id || o.second == id; });
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return bodies.count(id) != 0; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return bodies.count(id) != 0;
+}
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(bodies.size()); }
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(bodies.size());
+}
 
 void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
     if (b2Body* b = Get(id)) {

@@ -19,7 +19,7 @@ using BodyId = std::uint32_t;  // 0 is never a body
 constexpr BodyId NoBody = 0;
 
 class PhysicsWorld {
-public:
+  public:
     // Box2D steps with a fixed time step; Step runs as many as the frame time holds, at most
     // MaxStepsPerCall (a long stall drops the rest instead of spiralling).
     static constexpr float DefaultFixedStep = 1.0f / 60.0f;
@@ -66,7 +66,7 @@ public:
     Event<BodyId, BodyId> OnTriggerEnter;
     Event<BodyId, BodyId> OnTriggerExit;
 
-private:
+  private:
     struct BodyInfo {
         b2Body* body = nullptr;
         const void* userData = nullptr;

@@ -69,7 +69,6 @@ bool App::Init(const AppConfig& given, std::string* error) {
 
     lastCounter = SDL_GetPerformanceCounter();
     wallStart = static_cast<double>(lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
-    smoothedFrameTime = 0.0f;
     initialised = true;
     CurrentApp() = this;
     return true;
@@ -109,6 +108,7 @@ void App::PollEvents() {
                 }
                 break;
             case PlatformNotice::Resized: UpdateScreenSize(); break;
+            case PlatformNotice::KeyDown: OnKeyDown(translator->LastKeyName()); break;
             case PlatformNotice::None: break;
         }
     }
@@ -119,7 +119,6 @@ float App::NextDelta() {
     const float measured =
         static_cast<float>(static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter = now;
-    smoothedFrameTime = smoothedFrameTime <= 0.0f ? measured : smoothedFrameTime + 0.1f * (measured - smoothedFrameTime);
     if (config.FixedDt) return *config.FixedDt;
     if (window.IsHeadless()) return HeadlessDt;
     return std::clamp(measured, 0.0f, MaxFrameStep);
@@ -150,7 +149,6 @@ bool App::Frame() {
     scenes.ProcessEndOfFrame();
 
     BuildDrawList(scenes, screenSize, drawList);
-    if (config.ShowFps) AppendFpsLine();
     renderer->Render(drawList);
     TakeScreenshots();
     SDL_RenderPresent(window.SdlRenderer());
@@ -207,20 +205,6 @@ bool App::SaveScreenshot(const std::string& path, std::string* error) {
         return false;
     }
     return cv::SaveScreenshot(window.SdlRenderer(), path, error);
-}
-
-void App::AppendFpsLine() {
-    DrawTextCmd line;
-    line.Text = "FPS: " + std::to_string(static_cast<int>(std::ceil(SmoothedFps())));
-    line.FontSize = std::max(12.0f, screenSize.y / 60.0f);
-    line.X = line.FontSize * 0.5f;
-    line.Y = line.FontSize * 0.5f;
-    line.W = line.FontSize * 5.0f;
-    line.H = line.FontSize * 1.2f;
-    line.Bold = true;
-    line.TextColor = Color::White();
-    line.Outline = true;
-    drawList.Commands.emplace_back(std::move(line));
 }
 
 void App::Pace() {

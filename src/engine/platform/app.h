@@ -35,7 +35,6 @@ struct AppConfig {
     std::string Screenshot;      // PNG of the last frame, when set
     int ScreenshotEvery = 0;     // with ScreenshotDir: every K-th frame as frame_NNNNN.png
     std::filesystem::path ScreenshotDir;
-    bool ShowFps = false;        // the developer's "FPS: N" line
 };
 
 class App {
@@ -75,6 +74,8 @@ public:
     Event<bool> OnFocus;  // true when the window gains focus
     Event<bool> OnPause;  // true when minimised (or sent to the background), false when back
     Event<> OnQuit;
+    // A key pressed in the window, by SDL's key name ("F1", "Escape", "A").
+    Event<const std::string&> OnKeyDown;
 
     bool IsHeadless() const { return window.IsHeadless(); }
     Window& GetWindow() { return window; }
@@ -88,15 +89,12 @@ public:
     int ScreenshotFailures() const { return screenshotFailures; }
     // Frames run since Init (1 during the first frame); scripted gestures count in these.
     std::uint64_t FrameNumber() const { return frameNumber; }
-    // Smoothed frames per second (1 over a running average of frame times, weight 0.1).
-    float SmoothedFps() const { return smoothedFrameTime > 0.0f ? 1.0f / smoothedFrameTime : 0.0f; }
 
 private:
     bool PrepareScreenshotFolders(std::string* error);
     void PollEvents();
     void UpdateScreenSize();
     float NextDelta();
-    void AppendFpsLine();
     void TakeScreenshots();
     void Pace();
 
@@ -118,7 +116,6 @@ private:
     std::uint64_t lastCounter = 0;
     std::uint64_t frameStartCounter = 0;
     double wallStart = 0.0;
-    float smoothedFrameTime = 0.0f;
     int screenshotFailures = 0;
     bool imageStarted = false;
 };

@@ -34,6 +34,10 @@ PlatformNotice SdlInputTranslator::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE: return PlatformNotice::Quit;
                 default: return PlatformNotice::None;
             }
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) return PlatformNotice::None;
+            lastKeyName = SDL_GetKeyName(event.key.keysym.sym);
+            return PlatformNotice::KeyDown;
         case SDL_MOUSEBUTTONDOWN: {
             // Touch screens also report their touches as mouse events; the finger events count.
             if (event.button.which == SDL_TOUCH_MOUSEID) return PlatformNotice::None;

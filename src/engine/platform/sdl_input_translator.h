@@ -5,6 +5,7 @@
 // mouse. Window events come back as notices for the app loop.
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/math.h"
 
@@ -14,7 +15,7 @@ namespace cv {
 
 class InputSystem;
 
-enum class PlatformNotice { None, Quit, FocusGained, FocusLost, Minimised, Restored, Resized };
+enum class PlatformNotice { None, Quit, FocusGained, FocusLost, Minimised, Restored, Resized, KeyDown };
 
 class SdlInputTranslator {
 public:
@@ -35,6 +36,8 @@ public:
     void ReleaseAll();
 
     int FingerCount() const { return static_cast<int>(fingers.size()); }
+    // SDL's name of the key of the last KeyDown notice ("F1").
+    const std::string& LastKeyName() const { return lastKeyName; }
 
 private:
     Vec2 MousePixels(int x, int y) const { return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y}; }
@@ -48,6 +51,7 @@ private:
     Vec2 pinchOrigin;
     Vec2 lastMouse;
     std::map<std::int64_t, int> fingers;  // SDL finger id -> pointer id
+    std::string lastKeyName;
 };
 
 }  // namespace cv

@@ -10,6 +10,9 @@ Window::~Window() { Close(); }
 
 bool Window::StartVideo(bool wantHeadless, std::string* error) {
     if (wantHeadless) {
+        // A plain memory framebuffer: otherwise SDL would present the software renderer's
+        // picture through an OpenGL texture and load Mesa for nothing.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         // The offscreen driver gives a real window surface without a display; the dummy driver is
         // the last resort on SDL builds without it.
         for (const char* driver : {"offscreen", "dummy"}) {
@@ -20,6 +23,7 @@ bool Window::StartVideo(bool wantHeadless, std::string* error) {
             }
         }
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         if (error) *error = std::string("no headless video driver: ") + SDL_GetError();
         return false;
     }
@@ -74,7 +78,13 @@ void Window::Close() {
     window = nullptr;
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (headless) {
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        }
+        // With nothing else of SDL in use, SDL_Quit also lets go of what video start-up loaded
+        // on the side (the D-Bus connection among others).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         videoStarted = false;
     }
     headless = false;

@@ -10,7 +10,9 @@ namespace cv {
 
 namespace {
 
-double SafeSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0; }
+double SafeSeconds(float s) {
+    return std::isfinite(s) && s > 0.0f ? s : 0.0;
+}
 
 Routine::promise_type& Leaf(Routine::promise_type& top) {
     Routine::promise_type* p = &top;
@@ -107,6 +109,8 @@ RoutineRunner& RoutineRunner::Main() {
     return instance;
 }
 
+RoutineRunner::RoutineRunner() : frameAtLastUpdate(Time::frameCount) {}
+
 RoutineRunner::~RoutineRunner() {
     for (auto& e : entries) e->stopped = true;
     ++depth;
@@ -184,7 +188,9 @@ bool RoutineRunner::WaitOver(Entry& entry, detail::RoutineWait& wait, double dt,
     return true;
 }
 
-void RoutineRunner::Update(float deltaTime) { Update(deltaTime, deltaTime); }
+void RoutineRunner::Update(float deltaTime) {
+    Update(deltaTime, deltaTime);
+}
 
 void RoutineRunner::Update(float deltaTime, float unscaledDeltaTime) {
     if (inUpdate) {
@@ -266,7 +272,9 @@ void RoutineRunner::DestroyStopped() {
 
 void RoutineRunner::Compact() {
     if (depth > 0 || inUpdate) return;
-    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->stopped && !e->running && !e->routine.Valid(); });
+    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) {
+        return e->stopped && !e->running && !e->routine.Valid();
+    });
 }
 
 }  // namespace cv

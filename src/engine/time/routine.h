@@ -56,7 +56,7 @@ struct RoutineWait {
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -98,7 +98,7 @@ public:
     bool Valid() const { return static_cast<bool>(handle); }
     bool Done() const { return !handle || handle.done(); }
 
-private:
+  private:
     friend class RoutineRunner;
     explicit Routine(Handle h) : handle(h) {}
     Handle handle;
@@ -116,12 +116,12 @@ inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transfor
 }
 
 class RoutineRunner {
-public:
+  public:
     using Id = std::uint64_t;  // 0 is never a valid id
 
     static RoutineRunner& Main();
 
-    RoutineRunner() = default;
+    RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
     ~RoutineRunner();
@@ -145,7 +145,7 @@ public:
     // Stops everything.
     void Clear();
 
-private:
+  private:
     struct Entry {
         Id id = 0;
         const void* owner = nullptr;

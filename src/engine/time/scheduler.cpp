@@ -10,6 +10,8 @@
 
 namespace cv {
 
+Scheduler::Scheduler() : frameAtLastUpdate(Time::frameCount) {}
+
 Scheduler& Scheduler::Main() {
     static Scheduler instance;
     return instance;
@@ -17,17 +19,21 @@ Scheduler& Scheduler::Main() {
 
 namespace {
 
-double SafeSeconds(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0; }
+double SafeSeconds(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0;
+}
 
 }  // namespace
 
-Scheduler::Id Scheduler::Add(const void* owner, double due, float interval, bool repeating,
+Scheduler::Id Scheduler::Add(const void* owner, double delay, float interval, bool repeating,
                              std::function<void()> fn) {
     if (!fn) return 0;
     Entry e;
     e.id = ++lastId;
     e.owner = owner;
-    e.due = due;
+    // Between BeginFrame and this frame's Update our clock still shows the previous frame.
+    e.dueFromNextUpdate = updating == 0 && Time::frameCount != frameAtLastUpdate;
+    e.due = e.dueFromNextUpdate ? delay : now + delay;
     e.interval = interval;
     e.repeating = repeating;
     e.addedThisUpdate = updating > 0;
@@ -37,12 +43,13 @@ Scheduler::Id Scheduler::Add(const void* owner, double due, float interval, bool
 }
 
 Scheduler::Id Scheduler::Delay(const void* owner, float seconds, std::function<void()> fn) {
-    return Add(owner, now + SafeSeconds(seconds), 0.0f, false, std::move(fn));
+    return Add(owner, SafeSeconds(seconds), 0.0f, false, std::move(fn));
 }
 
-Scheduler::Id Scheduler::Repeat(const void* owner, float firstDelay, float interval, std::function<void()> fn) {
+Scheduler::Id Scheduler::Repeat(const void* owner, float firstDelay, float interval,
+                                std::function<void()> fn) {
     const float step = static_cast<float>(SafeSeconds(interval));
-    return Add(owner, now + SafeSeconds(firstDelay), step, true, std::move(fn));
+    return Add(owner, SafeSeconds(firstDelay), step, true, std::move(fn));
 }
 
 void Scheduler::Cancel(Id id) {
@@ -72,7 +79,8 @@ bool Scheduler::IsPending(Id id) const {
 }
 
 int Scheduler::PendingCount() const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.cancelled; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
 bool Scheduler::HasPending(const void* owner) const {
@@ -80,17 +88,11 @@ bool Scheduler::HasPending(const void* owner) const {
                        [owner](const Entry& e) { return !e.cancelled && e.owner == owner; });
 }
 
-int Scheduler::NextDue() const {
-    int best = -1;
-    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-        const Entry& e = entries[i];
-        if (e.cancelled || e.addedThisUpdate || e.due > now + Time::DueTolerance) continue;
-        // A per-frame repeat runs once per Update; others catch up to the cap.
-        const int cap = (e.repeating && e.interval <= 0.0f) ? 1 : MaxCatchUpPerUpdate;
-        if (e.runsThisUpdate >= cap) continue;
-        if (best < 0 || e.due < entries[best].due) best = i;  // ties keep the older call first
-    }
-    return best;
+bool Scheduler::DueNow(const Entry& e) const {
+    if (e.cancelled || e.addedThisUpdate || e.due > now + Time::DueTolerance) return false;
+    // A per-frame repeat runs once per Update; others catch up to the cap.
+    const int cap = (e.repeating && e.interval <= 0.0f) ? 1 : MaxCatchUpPerUpdate;
+    return e.runsThisUpdate < cap;
 }
 
 void Scheduler::Update(float deltaTime) {
@@ -100,22 +102,42 @@ void Scheduler::Update(float deltaTime) {
     }
     ++updating;
     if (std::isfinite(deltaTime) && deltaTime > 0.0f) now += deltaTime;
-    for (auto& e : entries) {
+    frameAtLastUpdate = Time::frameCount;
+
+    // The calls due in this Update, earliest first (ties: the older call first).
+    struct Due {
+        double due;
+        Id id;
+        std::size_t index;
+    };
+    auto later = [](const Due& a, const Due& b) { return a.due != b.due ? a.due > b.due : a.id > b.id; };
+    std::vector<Due> queue;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
         e.addedThisUpdate = false;
         e.runsThisUpdate = 0;
+        if (e.dueFromNextUpdate) {
+            e.due += now;
+            e.dueFromNextUpdate = false;
+        }
+        if (DueNow(e)) queue.push_back({e.due, e.id, i});
     }
+    std::make_heap(queue.begin(), queue.end(), later);
 
-    for (int i = NextDue(); i >= 0; i = NextDue()) {
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end(), later);
+        const Due next = queue.back();
+        queue.pop_back();
         // The callback may add calls (moving the vector), so work on the entry by index and take
-        // the function out while it runs.
-        Entry& e = entries[i];
-        const Id id = e.id;
+        // the function out while it runs. Nothing is removed during an Update.
+        Entry& e = entries[next.index];
+        if (!DueNow(e)) continue;  // cancelled since
         ++e.runsThisUpdate;
         if (e.repeating) {
             e.due = e.interval > 0.0f ? e.due + e.interval : now;
             if (e.runsThisUpdate >= MaxCatchUpPerUpdate && e.due <= now) {
-                Log::Warning("Scheduler: a repeating call fell more than " + std::to_string(MaxCatchUpPerUpdate) +
-                             " runs behind; the rest are skipped");
+                Log::Warning("Scheduler: a repeating call fell more than " +
+                             std::to_string(MaxCatchUpPerUpdate) + " runs behind; the rest are skipped");
                 e.due = now + e.interval;
             }
         } else {
@@ -127,8 +149,14 @@ void Scheduler::Update(float deltaTime) {
         } catch (const std::exception& ex) {
             Log::Error(std::string("Scheduler: a scheduled call failed: ") + ex.what());
         }
-        Entry& after = entries[i];  // same index: nothing is removed during an Update
-        if (after.id == id && after.repeating && !after.cancelled) after.fn = std::move(fn);
+        Entry& after = entries[next.index];
+        if (after.repeating && !after.cancelled) {
+            after.fn = std::move(fn);
+            if (DueNow(after)) {
+                queue.push_back({after.due, after.id, next.index});
+                std::push_heap(queue.begin(), queue.end(), later);
+            }
+        }
     }
 
     --updating;
@@ -138,6 +166,7 @@ void Scheduler::Update(float deltaTime) {
 void Scheduler::Clear() {
     for (auto& e : entries) e.cancelled = true;
     now = 0.0;
+    if (updating == 0) frameAtLastUpdate = Time::frameCount;
     if (updating == 0) Compact();
 }
 

@@ -7,7 +7,7 @@
 namespace cv {
 
 class Scheduler {
-public:
+  public:
     using Id = std::uint64_t;  // 0 is never a valid id
 
     // Most repeats of one call run in a single Update; a long stall beyond that drops the rest
@@ -16,8 +16,12 @@ public:
 
     static Scheduler& Main();
 
+    Scheduler();
+
     // Runs `fn` once, in the first Update after `seconds` of frame time have passed (at the
-    // soonest in the next Update, even for 0 or less).
+    // soonest in the next Update, even for 0 or less). Time counts from the frame of the call:
+    // a call made after the app loop began a frame but before this frame's Update counts from
+    // that frame's time, as Time::time already shows it.
     Id Delay(const void* owner, float seconds, std::function<void()> fn);
     // Runs `fn` after `firstDelay`, then every `interval` seconds. A frame step longer than the
     // interval runs it as many times as the step holds (up to MaxCatchUpPerUpdate). An interval
@@ -42,7 +46,7 @@ public:
     // Seconds of frame time this scheduler has seen.
     double Now() const { return now; }
 
-private:
+  private:
     struct Entry {
         Id id = 0;
         const void* owner = nullptr;
@@ -51,17 +55,19 @@ private:
         bool repeating = false;
         bool cancelled = false;
         bool addedThisUpdate = false;
+        bool dueFromNextUpdate = false;  // `due` is still relative to the coming Update's clock
         int runsThisUpdate = 0;
         std::function<void()> fn;
     };
 
-    Id Add(const void* owner, double due, float interval, bool repeating, std::function<void()> fn);
+    Id Add(const void* owner, double delay, float interval, bool repeating, std::function<void()> fn);
     const Entry* Find(Id id) const;
-    int NextDue() const;  // index of the call to run next in this Update, or -1
+    bool DueNow(const Entry& e) const;
     void Compact();
 
     std::vector<Entry> entries;
     double now = 0.0;
+    std::uint64_t frameAtLastUpdate = 0;  // Time::frameCount seen by the last Update
     Id lastId = 0;
     int updating = 0;
 };

@@ -11,7 +11,9 @@ using detail::TweenCore;
 
 namespace {
 
-double SafeSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0; }
+double SafeSeconds(float s) {
+    return std::isfinite(s) && s > 0.0f ? s : 0.0;
+}
 
 }  // namespace
 
@@ -25,7 +27,9 @@ Sequence::Sequence(TweenManager& m, const void* target) {
     id = t.GetId();
 }
 
-SequenceCore* Sequence::SeqCore() const { return dynamic_cast<SequenceCore*>(Core()); }
+SequenceCore* Sequence::SeqCore() const {
+    return dynamic_cast<SequenceCore*>(Core());
+}
 
 namespace {
 

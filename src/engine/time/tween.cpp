@@ -13,7 +13,9 @@ using detail::ValueCore;
 
 namespace {
 
-double SafeSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0; }
+double SafeSeconds(float s) {
+    return std::isfinite(s) && s > 0.0f ? s : 0.0;
+}
 
 // Exact at both ends, so a finished tween shows exactly its end value.
 float LerpExact(float a, float b, float e) {
@@ -26,7 +28,9 @@ float LerpExact(float a, float b, float e) {
 
 // ---- Tween handle ----
 
-TweenCore* Tween::Core() const { return manager != nullptr ? manager->Find(id) : nullptr; }
+TweenCore* Tween::Core() const {
+    return manager != nullptr ? manager->Find(id) : nullptr;
+}
 
 Tween& Tween::SetEase(Ease ease) {
     if (auto* c = Core()) c->ease = ease;
@@ -70,7 +74,9 @@ void Tween::Kill(bool complete) {
     if (auto* c = Core()) manager->Kill(c, complete);
 }
 
-bool Tween::IsActive() const { return Core() != nullptr; }
+bool Tween::IsActive() const {
+    return Core() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const TweenCore* c = Core();
@@ -128,34 +134,39 @@ void TweenManager::Kill(TweenCore* core, bool complete) {
 
 Tween TweenManager::TweenFloat(const void* target, float from, float to, float duration,
                                std::function<void(float)> setter) {
-    auto core = std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
-        if (setter) setter(LerpExact(from, to, e));
-    });
+    auto core =
+        std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
+            if (setter) setter(LerpExact(from, to, e));
+        });
     core->target = target;
     return Add(std::move(core));
 }
 
 Tween TweenManager::TweenVec2(const void* target, Vec2 from, Vec2 to, float duration,
                               std::function<void(Vec2)> setter) {
-    auto core = std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
-        if (setter) setter({LerpExact(from.x, to.x, e), LerpExact(from.y, to.y, e)});
-    });
+    auto core =
+        std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
+            if (setter) setter({LerpExact(from.x, to.x, e), LerpExact(from.y, to.y, e)});
+        });
     core->target = target;
     return Add(std::move(core));
 }
 
 Tween TweenManager::TweenVec3(const void* target, Vec3 from, Vec3 to, float duration,
                               std::function<void(Vec3)> setter) {
-    auto core = std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
-        if (setter) setter({LerpExact(from.x, to.x, e), LerpExact(from.y, to.y, e), LerpExact(from.z, to.z, e)});
-    });
+    auto core =
+        std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
+            if (setter)
+                setter({LerpExact(from.x, to.x, e), LerpExact(from.y, to.y, e), LerpExact(from.z, to.z, e)});
+        });
     core->target = target;
     return Add(std::move(core));
 }
 
 Tween TweenManager::TweenColor(const void* target, Color from, Color to, float duration,
                                std::function<void(Color)> setter) {
-    auto core = std::make_unique<ValueCore>(SafeSeconds(duration), [from, to, setter = std::move(setter)](float e) {
+    auto core = std::make_unique<ValueCore>(SafeSeconds(duration), [from, to,
+                                                                    setter = std::move(setter)](float e) {
         if (!setter) return;
         auto channel = [e](float a, float b) { return std::clamp(LerpExact(a, b, e), 0.0f, 1.0f); };
         setter({channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)});
@@ -164,33 +175,36 @@ Tween TweenManager::TweenColor(const void* target, Color from, Color to, float d
     return Add(std::move(core));
 }
 
-Tween TweenManager::Punch(const void* target, Vec2 base, Vec2 punch, float duration, int vibrato, float elasticity,
-                          std::function<void(Vec2)> setter) {
+Tween TweenManager::Punch(const void* target, Vec2 base, Vec2 punch, float duration, int vibrato,
+                          float elasticity, std::function<void(Vec2)> setter) {
     // Half-swings: the first out to the punch, then `vibrato` more, alternating sides. Full
     // strength up to the first peak, then falling linearly to nothing at the end.
     const int halfSwings = std::max(0, vibrato) + 1;
     const float firstPeak = 0.5f / static_cast<float>(halfSwings);
     const float back = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 0.0f;
-    auto core = std::make_unique<ValueCore>(
-        SafeSeconds(duration), [=, setter = std::move(setter)](float e) {
-            if (!setter) return;
-            if (e <= 0.0f || e >= 1.0f) {
-                setter(base);
-                return;
-            }
-            const float swing = std::sin(Pi * static_cast<float>(halfSwings) * e);
-            const float strength = e < firstPeak ? 1.0f : (1.0f - e) / (1.0f - firstPeak);
-            const float side = swing >= 0.0f ? swing : swing * back;
-            setter(base + punch * (strength * side));
-        });
+    auto core = std::make_unique<ValueCore>(SafeSeconds(duration), [=, setter = std::move(setter)](float e) {
+        if (!setter) return;
+        if (e <= 0.0f || e >= 1.0f) {
+            setter(base);
+            return;
+        }
+        const float swing = std::sin(Pi * static_cast<float>(halfSwings) * e);
+        const float strength = e < firstPeak ? 1.0f : (1.0f - e) / (1.0f - firstPeak);
+        const float side = swing >= 0.0f ? swing : swing * back;
+        setter(base + punch * (strength * side));
+    });
     core->target = target;
     core->ease = Ease::Linear;
     return Add(std::move(core));
 }
 
-Sequence TweenManager::MakeSequence(const void* target) { return Sequence(*this, target); }
+Sequence TweenManager::MakeSequence(const void* target) {
+    return Sequence(*this, target);
+}
 
-void TweenManager::Update(float deltaTime) { Update(deltaTime, deltaTime); }
+void TweenManager::Update(float deltaTime) {
+    Update(deltaTime, deltaTime);
+}
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (updating) {
@@ -235,8 +249,9 @@ int TweenManager::KillTarget(const void* target, bool complete) {
 }
 
 bool TweenManager::IsTweening(const void* target) const {
-    return std::any_of(cores.begin(), cores.end(),
-                       [target](const std::unique_ptr<TweenCore>& c) { return !c->dead && c->target == target; });
+    return std::any_of(cores.begin(), cores.end(), [target](const std::unique_ptr<TweenCore>& c) {
+        return !c->dead && c->target == target;
+    });
 }
 
 void TweenManager::Clear() {
@@ -245,8 +260,8 @@ void TweenManager::Clear() {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(
-        std::count_if(cores.begin(), cores.end(), [](const std::unique_ptr<TweenCore>& c) { return !c->dead; }));
+    return static_cast<int>(std::count_if(cores.begin(), cores.end(),
+                                          [](const std::unique_ptr<TweenCore>& c) { return !c->dead; }));
 }
 
 void TweenManager::Compact() {
@@ -267,7 +282,8 @@ void TweenManager::Compact() {
 
 // ---- free factories ----
 
-Tween TweenFloat(const void* target, float from, float to, float duration, std::function<void(float)> setter) {
+Tween TweenFloat(const void* target, float from, float to, float duration,
+                 std::function<void(float)> setter) {
     return TweenManager::Main().TweenFloat(target, from, to, duration, std::move(setter));
 }
 Tween TweenVec2(const void* target, Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter) {
@@ -276,7 +292,8 @@ Tween TweenVec2(const void* target, Vec2 from, Vec2 to, float duration, std::fun
 Tween TweenVec3(const void* target, Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> setter) {
     return TweenManager::Main().TweenVec3(target, from, to, duration, std::move(setter));
 }
-Tween TweenColor(const void* target, Color from, Color to, float duration, std::function<void(Color)> setter) {
+Tween TweenColor(const void* target, Color from, Color to, float duration,
+                 std::function<void(Color)> setter) {
     return TweenManager::Main().TweenColor(target, from, to, duration, std::move(setter));
 }
 Tween Punch(const void* target, Vec2 base, Vec2 punch, float duration, int vibrato, float elasticity,

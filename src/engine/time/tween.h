@@ -35,7 +35,7 @@ enum class LoopType {
 // A handle to a tween (or a sequence) of a manager. Copyable; every call is safe after the
 // tween has ended and then does nothing. A handle must not outlive its manager.
 class Tween {
-public:
+  public:
     using Id = std::uint64_t;
 
     Tween() = default;
@@ -65,7 +65,7 @@ public:
     Id GetId() const { return id; }
     TweenManager* Manager() const { return manager; }
 
-protected:
+  protected:
     detail::TweenCore* Core() const;
 
     TweenManager* manager = nullptr;
@@ -75,9 +75,11 @@ protected:
 // Tweens played one after another or together on a timeline. Items are positioned when added:
 // Append at the current end, Join with the previous item, Insert at a given time. A tween added
 // to a sequence is played by it (its own delay and loops count; infinite loops count as one)
-// and no longer on its own. The sequence follows linear time unless given an ease.
+// and no longer on its own. The sequence follows linear time unless given an ease. With loops,
+// callbacks and the items' OnComplete run again on every forward pass; a Yoyo sequence's
+// backward passes only move the values back.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;  // an empty handle
     explicit Sequence(const void* target);
     Sequence(TweenManager& manager, const void* target);
@@ -92,12 +94,12 @@ public:
     // Seconds of one loop of the timeline as built so far.
     float Length() const;
 
-private:
+  private:
     detail::SequenceCore* SeqCore() const;
 };
 
 class TweenManager {
-public:
+  public:
     using Id = Tween::Id;
 
     static TweenManager& Main();
@@ -109,11 +111,13 @@ public:
 
     // Value tweens. The setter gets the value for the eased progress; a duration of 0 or less
     // sets the end value at the next Update.
-    Tween TweenFloat(const void* target, float from, float to, float duration, std::function<void(float)> setter);
+    Tween TweenFloat(const void* target, float from, float to, float duration,
+                     std::function<void(float)> setter);
     Tween TweenVec2(const void* target, Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter);
     Tween TweenVec3(const void* target, Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> setter);
     // Channels stay within 0..1 even when the ease overshoots.
-    Tween TweenColor(const void* target, Color from, Color to, float duration, std::function<void(Color)> setter);
+    Tween TweenColor(const void* target, Color from, Color to, float duration,
+                     std::function<void(Color)> setter);
     // A shake around `base`: it swings out to base + punch, then back and forth `vibrato` times
     // with falling strength, and ends exactly at base. `elasticity` (0..1) is how far the swings
     // go past base on the other side. Linear ease unless changed.
@@ -141,7 +145,7 @@ public:
     Tween Add(std::unique_ptr<detail::TweenCore> core);
     void Kill(detail::TweenCore* core, bool complete);
 
-private:
+  private:
     void Compact();
 
     std::vector<std::unique_ptr<detail::TweenCore>> cores;  // sorted by id

@@ -133,7 +133,9 @@ void TweenCore::ResetForLoop() {
     endReached = false;
 }
 
-void TweenCore::FireComplete() { RunCallback(onComplete, "an OnComplete callback"); }
+void TweenCore::FireComplete() {
+    RunCallback(onComplete, "an OnComplete callback");
+}
 
 // ---- ValueCore ----
 
@@ -198,7 +200,8 @@ void SequenceCore::Render(double t, std::int64_t loop) {
     const bool forward = IsForwardLoop(loop);
     if (!forward) p = 1.0 - p;
     // Linear time stays in double precision so that long timelines keep exact item starts.
-    const double eased = ease == Ease::Linear ? p : static_cast<double>(Evaluate(ease, static_cast<float>(p)));
+    const double eased =
+        ease == Ease::Linear ? p : static_cast<double>(Evaluate(ease, static_cast<float>(p)));
     const double st = p >= 1.0 ? len : std::clamp(eased * len, 0.0, len);
     const bool callbacks = forward && !suppressCallbacks;
     // Callbacks may add items (moving the vector): walk by index and copy what is called.

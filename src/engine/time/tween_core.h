@@ -12,7 +12,7 @@ namespace cv::detail {
 class SequenceCore;
 
 class TweenCore {
-public:
+  public:
     // Whole loops passed in one step beyond this are skipped without rendering each.
     static constexpr std::int64_t MaxLoopCatchUp = 1000;
 
@@ -52,7 +52,7 @@ public:
     // Set by a parent playing backwards: values still show, callbacks wait for a forward pass.
     bool suppressCallbacks = false;
 
-protected:
+  protected:
     // Shows time `t` (0..LoopDuration) of loop `loop`.
     virtual void Render(double t, std::int64_t loop) = 0;
     // A loop ends in a step that goes on into the next one (a sequence finishes what is left).
@@ -64,7 +64,7 @@ protected:
     void FireComplete();
     bool IsForwardLoop(std::int64_t loop) const { return loopType == LoopType::Restart || loop % 2 == 0; }
 
-private:
+  private:
     void AdvanceLoopsTo(std::int64_t loop);
     void ReachEnd();
     void Show(double t, std::int64_t loop);
@@ -78,20 +78,21 @@ private:
 
 // A tween of one value: the apply function gets the eased progress (0 at from, 1 at to).
 class ValueCore : public TweenCore {
-public:
-    ValueCore(double duration, std::function<void(float)> apply) : duration(duration), apply(std::move(apply)) {}
+  public:
+    ValueCore(double duration, std::function<void(float)> apply)
+        : duration(duration), apply(std::move(apply)) {}
     double LoopDuration() const override { return duration; }
 
-protected:
+  protected:
     void Render(double t, std::int64_t loop) override;
 
-private:
+  private:
     double duration;
     std::function<void(float)> apply;
 };
 
 class SequenceCore : public TweenCore {
-public:
+  public:
     SequenceCore() { ease = Ease::Linear; }
     double LoopDuration() const override;
 
@@ -102,13 +103,13 @@ public:
     double LastStart() const { return lastStart; }
     void ResetForLoop() override;
 
-protected:
+  protected:
     void Render(double t, std::int64_t loop) override;
     void OnLoopEnd(std::int64_t loop) override { Render(LoopDuration(), loop); }
     void OnLoopStart(std::int64_t loop) override;
     void OnKilled() override;
 
-private:
+  private:
     struct Item {
         double start = 0.0;
         TweenCore* tween = nullptr;  // or a callback:

@@ -1,0 +1,177 @@
+#include "shell/startup_view.h"
+
+#include <cmath>
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "shell/palette.h"
+#include "shell/shape_graphic.h"
+#include "shell/shell_ui.h"
+
+namespace cv {
+namespace {
+
+constexpr int PawCount = 5;
+constexpr float PawSpacing = 112.0f;
+constexpr float CloudWrapMargin = 320.0f;
+
+RectTransform* IconAt(Node* parent, const char* name, const char* icon, Vec2 anchor, Vec2 position, float size) {
+    Image* image = ui::MakeIcon(parent, name, icon);
+    return ui::Place(image->GetRectTransform(), anchor, position, {size, size});
+}
+
+ShapeGraphic* EllipseAt(Node* parent, const char* name, Color color, Vec2 anchor, Vec2 position, Vec2 size) {
+    ShapeGraphic* shape = ui::MakeShape(parent, name, ShapeKind::Ellipse, color);
+    shape->SetRaycastTarget(false);
+    ui::Place(shape->GetRectTransform(), anchor, position, size);
+    return shape;
+}
+
+// A puffy cloud of three ellipses around the origin of a small node.
+RectTransform* CloudCluster(Node* parent, const char* name, Vec2 anchor, Vec2 position, float scale) {
+    RectTransform* cloud = ui::MakeFixed(parent, name, anchor, position, {360.0f * scale, 170.0f * scale});
+    const Color white{1.0f, 1.0f, 1.0f, 0.92f};
+    const Color shade = Color::Rgb(0xE4EEF6, 0.92f);
+    EllipseAt(cloud->node(), "Shade", shade, {0.5f, 0.5f}, Vec2{10.0f, -22.0f} * scale, Vec2{330.0f, 110.0f} * scale);
+    EllipseAt(cloud->node(), "Left", white, {0.5f, 0.5f}, Vec2{-95.0f, -15.0f} * scale, Vec2{170.0f, 110.0f} * scale);
+    EllipseAt(cloud->node(), "Right", white, {0.5f, 0.5f}, Vec2{100.0f, -10.0f} * scale, Vec2{180.0f, 120.0f} * scale);
+    EllipseAt(cloud->node(), "Top", white, {0.5f, 0.5f}, Vec2{0.0f, 15.0f} * scale, Vec2{210.0f, 150.0f} * scale);
+    return cloud;
+}
+
+}  // namespace
+
+StartupView* StartupView::Build(Scene& scene) {
+    Node* canvas = ui::MakeCanvas(scene, "StartupCanvas", 0);
+    Node* art = ui::MakeRect(canvas, "Art")->node();
+
+    ShapeGraphic* sky = ui::MakeShape(art, "Sky", ShapeKind::VerticalGradient, Color::White());
+    sky->SetGradient(palette::SkyTop, palette::Dawn);
+    sky->SetRaycastTarget(false);
+
+    EllipseAt(art, "SunGlow", Color::Rgb(0xFFE9A8, 0.45f), {0.8f, 0.86f}, {0.0f, 0.0f}, {430.0f, 430.0f});
+    EllipseAt(art, "Sun", Color::Rgb(0xFFD966), {0.8f, 0.86f}, {0.0f, 0.0f}, {240.0f, 240.0f});
+
+    auto* view = canvas->AddComponent<StartupView>();
+    Node* sky2 = ui::MakeRect(art, "Clouds")->node();
+    view->drifters.push_back({CloudCluster(sky2, "CloudA", {0.5f, 0.93f}, {-330.0f, 0.0f}, 1.0f), 16.0f});
+    view->drifters.push_back({CloudCluster(sky2, "CloudB", {0.5f, 0.77f}, {360.0f, 0.0f}, 0.8f), 24.0f});
+    view->drifters.push_back({CloudCluster(sky2, "CloudC", {0.5f, 0.55f}, {-120.0f, 0.0f}, 0.65f), 32.0f});
+
+    Node* hills = ui::MakeRect(art, "Hills")->node();
+    EllipseAt(hills, "FarLeft", Color::Rgb(0xB2DC93), {0.15f, 0.0f}, {0.0f, 330.0f}, {1150.0f, 580.0f});
+    EllipseAt(hills, "FarRight", Color::Rgb(0xA1D283), {0.9f, 0.0f}, {0.0f, 300.0f}, {1250.0f, 640.0f});
+    EllipseAt(hills, "Near", palette::Leaf, {0.5f, 0.0f}, {0.0f, 40.0f}, {1950.0f, 720.0f});
+    EllipseAt(hills, "Path", Color::Rgb(0xE9C98F), {0.5f, 0.0f}, {40.0f, -30.0f}, {260.0f, 420.0f});
+
+    Node* village = ui::MakeRect(art, "Village")->node();
+    IconAt(village, "TreeFarLeft", "tree", {0.05f, 0.0f}, {0.0f, 520.0f}, 110.0f);
+    IconAt(village, "House", "house", {0.19f, 0.0f}, {0.0f, 580.0f}, 150.0f);
+    IconAt(village, "Tree", "tree", {0.33f, 0.0f}, {0.0f, 540.0f}, 125.0f);
+    IconAt(village, "TreeRight", "tree", {0.7f, 0.0f}, {0.0f, 560.0f}, 115.0f);
+    IconAt(village, "Barn", "barn", {0.86f, 0.0f}, {0.0f, 580.0f}, 140.0f);
+    IconAt(village, "TreeFarRight", "tree", {0.97f, 0.0f}, {0.0f, 500.0f}, 100.0f);
+    IconAt(village, "FlowersLeft", "flowers", {0.1f, 0.0f}, {0.0f, 250.0f}, 72.0f);
+    IconAt(village, "FlowersMid", "flowers", {0.58f, 0.0f}, {0.0f, 215.0f}, 66.0f);
+    IconAt(village, "WheatA", "wheat", {0.8f, 0.0f}, {0.0f, 300.0f}, 92.0f);
+    IconAt(village, "WheatB", "wheat", {0.88f, 0.0f}, {0.0f, 285.0f}, 92.0f);
+    IconAt(village, "Bush", "bush", {0.22f, 0.0f}, {0.0f, 330.0f}, 90.0f);
+    RectTransform* catLeft = IconAt(village, "CatLeft", "cat", {0.3f, 0.0f}, {0.0f, 240.0f}, 125.0f);
+    RectTransform* catRight = IconAt(village, "CatRight", "hero", {0.7f, 0.0f}, {0.0f, 330.0f}, 135.0f);
+    IconAt(village, "CatNapping", "cat_sleeping", {0.45f, 0.0f}, {0.0f, 140.0f}, 105.0f);
+    view->bobbers.push_back({catLeft, 240.0f, 10.0f, 0.0f});
+    view->bobbers.push_back({catRight, 330.0f, 8.0f, 1.7f});
+
+    Node* title = ui::MakeRect(canvas, "Title")->node();
+    RectTransform* heroCat = IconAt(title, "TitleCat", "cat", {0.5f, 0.8f}, {0.0f, 0.0f}, 240.0f);
+    view->bobbers.push_back({heroCat, 0.0f, 14.0f, 0.6f});
+    Text* name = ui::MakeLabel(title, "GameName", "Cat Village", 150.0f, palette::White, TextAnchor::MiddleCenter, true);
+    name->SetOutline(true);
+    name->SetOutlineColor(palette::Cocoa.WithAlpha(0.9f));
+    name->SetShadow(true);
+    name->SetWrap(false);
+    ui::Place(name->GetRectTransform(), {0.5f, 0.685f}, {0.0f, 0.0f}, {1040.0f, 200.0f});
+    Text* tagline =
+        ui::MakeLabel(title, "Tagline", "A cosy little village of busy cats", 46.0f, palette::Cocoa, TextAnchor::MiddleCenter);
+    ui::Place(tagline->GetRectTransform(), {0.5f, 0.615f}, {0.0f, 0.0f}, {1000.0f, 70.0f});
+
+    Node* progress = ui::MakeFixed(canvas, "Progress", {0.5f, 0.45f}, {0.0f, 0.0f}, {760.0f, 220.0f})->node();
+    view->paws = ui::MakeFixed(progress, "Paws", {0.5f, 1.0f}, {0.0f, -60.0f}, {PawSpacing * PawCount, 110.0f})->node();
+    for (int i = 0; i < PawCount; ++i) {
+        RectTransform* paw = IconAt(view->paws, "Paw", "workers", {0.0f, 0.5f},
+                                    {PawSpacing * (i + 0.5f), 0.0f}, 84.0f);
+        paw->node()->AddComponent<CanvasGroup>();
+    }
+    view->status = ui::MakeLabel(progress, "Status", "Opening your village…", 44.0f, palette::Cocoa,
+                                 TextAnchor::MiddleCenter);
+    ui::Place(view->status->GetRectTransform(), {0.5f, 0.0f}, {0.0f, 45.0f}, {760.0f, 70.0f});
+
+    RectTransform* panel = ui::MakePanel(canvas, "SaveError", {0.5f, 0.43f}, {0.0f, 0.0f}, {940.0f, 760.0f},
+                                         palette::Paper, 44.0f);
+    view->errorPanel = panel->node();
+    IconAt(view->errorPanel, "Icon", "warning", {0.5f, 1.0f}, {0.0f, -95.0f}, 112.0f);
+    Text* heading = ui::MakeLabel(view->errorPanel, "Heading", "We couldn't open your save", 54.0f,
+                                  palette::Terracotta, TextAnchor::MiddleCenter, true);
+    ui::Place(heading->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -205.0f}, {880.0f, 80.0f});
+    view->errorBody = ui::MakeLabel(view->errorPanel, "Details", "", 32.0f, palette::Cocoa, TextAnchor::UpperCenter);
+    ui::Place(view->errorBody->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -260.0f}, {850.0f, 470.0f}, {0.5f, 1.0f});
+    view->errorPanel->SetActive(false);
+    return view;
+}
+
+void StartupView::ShowProgress(const std::string& text) {
+    showingError = false;
+    if (status != nullptr) {
+        status->SetText(text);
+        status->node()->SetActive(true);
+    }
+    if (paws != nullptr) paws->SetActive(true);
+    if (errorPanel != nullptr) errorPanel->SetActive(false);
+}
+
+void StartupView::ShowSaveError(const std::string& details) {
+    showingError = true;
+    if (status != nullptr) status->node()->SetActive(false);
+    if (paws != nullptr) paws->SetActive(false);
+    if (errorBody != nullptr) errorBody->SetText(details);
+    if (errorPanel != nullptr) errorPanel->SetActive(true);
+}
+
+std::string StartupView::StatusText() const { return status != nullptr ? status->GetText() : std::string(); }
+
+std::string StartupView::ErrorText() const { return errorBody != nullptr ? errorBody->GetText() : std::string(); }
+
+void StartupView::Update(float dt) {
+    clock += dt;
+    // Paw prints light up one after another, left to right.
+    if (paws != nullptr && paws->ActiveSelf()) {
+        for (int i = 0; i < paws->ChildCount(); ++i) {
+            Node* paw = paws->GetChild(i);
+            const float wave = std::sin(2.0f * Pi * (clock * 0.9f - i * 0.16f));
+            const float lift = wave > 0.0f ? wave : 0.0f;
+            paw->SetLocalScale({0.85f + 0.3f * lift, 0.85f + 0.3f * lift, 1.0f});
+            if (auto* group = paw->GetComponent<CanvasGroup>()) group->SetAlpha(0.35f + 0.65f * lift);
+        }
+    }
+    for (const Bobber& b : bobbers) {
+        const float y = b.baseY + b.amplitude * std::sin(2.0f * Pi * (clock * 0.8f) + b.phase);
+        b.rect->SetAnchoredPositionY(y);
+    }
+    if (!drifters.empty()) {
+        const Canvas* canvas = drifters.front().rect->GetCanvas();
+        const float half = (canvas != nullptr ? canvas->CanvasSize().x : 1080.0f) * 0.5f + CloudWrapMargin;
+        for (const Drifter& d : drifters) {
+            Vec2 p = d.rect->AnchoredPosition();
+            p.x += d.speed * dt;
+            if (p.x > half) p.x = -half;
+            d.rect->SetAnchoredPosition(p);
+        }
+    }
+}
+
+}  // namespace cv
