@@ -1,30 +1,28 @@
 // cat-village: the game. Without flags it opens the game window; the flags are for developers,
 // tests and CI (see --help).
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/engine_demo_scene.h"
 #include "app/icon_map_check.h"
-#include "common/log.h"
+#include "economy/game_data.h"
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/object_ref.h"
 #include "shell/data_files.h"
-#include "shell/dev_overlay.h"
 #include "shell/data_validation.h"
+#include "shell/dev_overlay.h"
+#include "shell/game_scenes.h"
 
 namespace {
-
-constexpr const char* InitialSceneName = "Initial";
 
 int Fail(const std::string& message, int code) {
     std::cerr << "cat-village: " << message << "\n";
     return code;
 }
 
-std::string RegisteredScenes() {
-    const cv::SceneManager& scenes = cv::SceneManager::Main();
+std::string RegisteredScenes(const cv::SceneManager& scenes) {
     std::string names;
     for (int i = 0; i < scenes.SceneCount(); ++i) names += (i ? ", " : "") + ("\"" + scenes.NameOf(i) + "\"");
     return names;
@@ -54,12 +52,26 @@ int main(int argc, char** argv) {
     cv::RegisterIconMapCheck();
     if (options.ValidateData) return cv::RunDataValidation(dataDir.Path, std::cout);
 
-    cv::RegisterEngineDemoScene();
+    // The game's scenes need the game data; the engine demo does not, so a broken balance still
+    // lets the renderer be looked at.
+    cv::BalanceLoadResult gameData = cv::LoadGameData(dataDir.Path);
     cv::SceneManager& scenes = cv::SceneManager::Main();
-    std::string sceneName = options.Scene.value_or(scenes.IsRegistered(InitialSceneName) ? InitialSceneName
-                                                                                        : cv::EngineDemoSceneName);
+    if (gameData.Ok()) {
+        cv::GameStartOptions start;
+        start.GameData = gameData.Balance.get();
+        start.Dev = options.Dev;
+        cv::RegisterGameScenes(scenes, start);
+    }
+    cv::RegisterEngineDemoScene();
+
+    const std::string sceneName = options.Scene.value_or(
+        scenes.IsRegistered(cv::InitialSceneName) ? cv::InitialSceneName : cv::EngineDemoSceneName);
+    if (!gameData.Ok() && sceneName != cv::EngineDemoSceneName) {
+        for (const std::string& line : gameData.Diagnostics.Lines()) std::cerr << line << "\n";
+        return Fail("the game data has errors (see above; --validate-data lists every problem)", 1);
+    }
     if (!scenes.IsRegistered(sceneName)) {
-        return Fail("unknown scene \"" + sceneName + "\" (scenes: " + RegisteredScenes() + ")", 2);
+        return Fail("unknown scene \"" + sceneName + "\" (scenes: " + RegisteredScenes(scenes) + ")", 2);
     }
 
     cv::AppConfig config;
@@ -77,15 +89,14 @@ int main(int argc, char** argv) {
     cv::App app;
     std::string error;
     if (!app.Init(config, &error)) return Fail(error, 1);
+    // The developer overlay (made by the game's scenes with --dev) opens on a key.
+    app.OnKeyDown.Subscribe([&scenes](const std::string& key) {
+        if (cv::DevOverlay* overlay = scenes.FindObjectOfType<cv::DevOverlay>(true)) overlay->HandleKey(key);
+    });
     scenes.LoadScene(sceneName);
     scenes.LoadPendingNow();
-    if (options.Dev) {
-        if (cv::DevOverlay* overlay = cv::DevOverlay::Create()) {
-            cv::Ref<cv::DevOverlay> ref(overlay);
-            app.OnKeyDown.Subscribe([ref](const std::string& key) {
-                if (cv::DevOverlay* live = ref.Get()) live->HandleKey(key);
-            });
-        }
-    }
-    return app.Run();
+    const int code = app.Run();
+    // The scenes were unloaded by the app's shutdown; the game data they read goes last.
+    gameData.Balance.reset();
+    return code;
 }
