@@ -6,7 +6,7 @@
 #include <string_view>
 
 #ifndef CAT_VILLAGE_VERSION
-#define CAT_VILLAGE_VERSION "0.1.0"
+#error "CAT_VILLAGE_VERSION comes from the project version in CMakeLists.txt"
 #endif
 
 namespace cv {

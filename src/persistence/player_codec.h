@@ -23,16 +23,14 @@ struct PlayerDecodeResult {
     bool Ok() const { return Player != nullptr; }
 };
 
-SaveJson PlayerToJson(const Player& player);
 // One line of JSON. Never fails: text that is not valid UTF-8 is written with replacement
 // characters, and amounts that JSON cannot hold (infinities, NaN) are written as the nearest
 // finite value (0 for NaN) so the save stays readable.
 std::string EncodePlayer(const Player& player);
+// The same as a JSON document (for connectors that send the save inside a larger body).
+SaveJson PlayerToJson(const Player& player);
 
 PlayerDecodeResult PlayerFromJson(const SaveJson& json);
 PlayerDecodeResult DecodePlayer(std::string_view text);
-
-// The JSON number that reads back as exactly this float, in its shortest decimal form.
-SaveJson FloatToJson(float value);
 
 }  // namespace cv

@@ -1,208 +1,225 @@
-// Writing side of the save codec (see player_codec.h).
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
-#include "common/log.h"
+// Writing side of the save codec (see player_codec.h). The text is written directly, member
+// by member, in the order the saved form fixes.
+#include "persistence/json_writer.h"
 #include "persistence/player_codec.h"
 
 namespace cv {
 namespace {
 
-SaveJson Text(const std::optional<std::string>& text) { return text ? *text : std::string(); }
-
-SaveJson Items(const KeyValueList& list) {
-    SaveJson items = SaveJson::array();
-    for (const auto& item : list.items) {
-        SaveJson entry = SaveJson::object();
-        entry["Type"] = item.Type;
-        entry["Value"] = FloatToJson(item.Value);
-        entry["StringValue"] = Text(item.StringValue);
-        items.push_back(std::move(entry));
+class PlayerWriter {
+public:
+    std::string Write(const Player& p) {
+        w.Reserve(64 * 1024);
+        w.BeginObject();
+        Text("Guid", p.Guid);
+        Text("CurrentLocationId", p.CurrentLocationId);
+        w.Key("Wallet");
+        w.BeginObject();
+        w.Key("resources");
+        Items(p.Wallet.resources);
+        w.EndObject();
+        w.Key("Locations");
+        w.BeginArray();
+        for (const auto& location : p.Locations) LocationObject(location.get());
+        w.EndArray();
+        w.Key("Multipliers");
+        MultipliersObject(p.Multipliers);
+        w.Key("Quests");
+        w.BeginArray();
+        for (const auto& q : p.Quests) {
+            w.BeginObject();
+            Text("Id", q.Id);
+            Number("Base", q.Base);
+            Number("Value", q.Value);
+            Flag("IsCompleted", q.IsCompleted);
+            Flag("IsCollected", q.IsCollected);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("Timers");
+        w.BeginArray();
+        for (const auto& timer : p.Timers) TimerObject(timer.get());
+        w.EndArray();
+        Whole("FirstSaveTimestamp", p.FirstSaveTimestamp);
+        Whole("LastSaveTimestamp", p.LastSaveTimestamp);
+        Whole("LastAdsX2TimerTarget", p.LastAdsX2TimerTarget);
+        Whole("LastAdsX2TimerActivated", p.LastAdsX2TimerActivated);
+        Whole("LastGoldCollectedTime", p.LastGoldCollectedTime);
+        Flag("AdsX2GiftCollected", p.AdsX2GiftCollected);
+        w.Key("RowInfos");
+        w.BeginArray();
+        for (const auto& row : p.RowInfos) RowObject(row);
+        w.EndArray();
+        Whole("DeepAmount", p.DeepAmount);
+        w.Key("Stats");
+        w.BeginArray();
+        for (const auto& s : p.Stats) {
+            w.BeginObject();
+            Text("Type", s.Type);
+            Number("Count", s.Count);
+            w.EndObject();
+        }
+        w.EndArray();
+        Flag("IsCastleOpened", p.IsCastleOpened);
+        Flag("IsMineOpened", p.IsMineOpened);
+        Flag("IsLootOpened", p.IsLootOpened);
+        Flag("AreTutorialsBypass", p.AreTutorialsBypass);
+        w.EndObject();
+        return w.Take();
     }
-    SaveJson out = SaveJson::object();
-    out["items"] = std::move(items);
-    return out;
-}
 
-SaveJson MultipliersJson(const Multipliers& registry) {
-    SaveJson list = SaveJson::array();
-    for (const auto& m : registry.List) {
-        SaveJson entry = SaveJson::object();
-        entry["Target"] = m.Target;
-        entry["FilterTarget"] = Text(m.FilterTarget);
-        entry["Variable"] = Text(m.Variable);
-        entry["ExactTarget"] = m.ExactTarget;
-        entry["Source"] = m.Source;
-        entry["Value"] = FloatToJson(m.Value);
-        list.push_back(std::move(entry));
+private:
+    void Text(const char* key, std::string_view value) {
+        w.Key(key);
+        w.String(value);
     }
-    SaveJson out = SaveJson::object();
-    out["List"] = std::move(list);
-    return out;
-}
-
-SaveJson BuildingJson(const Building* building) {
-    static const Building empty;
-    const Building& b = building ? *building : empty;
-    SaveJson out = SaveJson::object();
-    out["id"] = b.id;
-    out["rank"] = b.rank;
-    out["workers"] = b.workers;
-    out["upgrades"] = Items(b.upgrades);
-    out["TimerTarget"] = FloatToJson(b.TimerTarget);
-    out["TimerValue"] = FloatToJson(b.TimerValue);
-    out["buildTimerTarget"] = FloatToJson(b.buildTimerTarget);
-    out["BuildTimerValue"] = FloatToJson(b.BuildTimerValue);
-    return out;
-}
-
-SaveJson LocationJson(const Location* location) {
-    static const Location empty;
-    const Location& l = location ? *location : empty;
-    SaveJson slots = SaveJson::array();
-    for (const auto& slot : l.Slots) {
-        SaveJson entry = SaveJson::object();
-        entry["Id"] = slot ? slot->Id : std::string();
-        entry["Building"] = BuildingJson(slot ? slot->Building.get() : nullptr);
-        slots.push_back(std::move(entry));
+    // A string that is none is written as "".
+    void OptionalText(const char* key, const std::optional<std::string>& value) {
+        Text(key, value ? std::string_view(*value) : std::string_view());
     }
-    SaveJson out = SaveJson::object();
-    out["Id"] = l.Id;
-    out["Level"] = l.Level;
-    out["IsCompleted"] = l.IsCompleted;
-    out["Wallet"] = Items(l.Wallet);
-    out["Multipliers"] = MultipliersJson(l.Multipliers);
-    out["Slots"] = std::move(slots);
-    out["LastSaveTime"] = l.LastSaveTime;
-    out["LastGoldCollectedTime"] = l.LastGoldCollectedTime;
-    return out;
-}
-
-SaveJson TimerInfoJson(const TimerInfo* info) {
-    static const TimerInfo empty;
-    const TimerInfo& i = info ? *info : empty;
-    SaveJson callback = SaveJson::object();
-    callback["Actions"] = i.Callback;
-    SaveJson out = SaveJson::object();
-    out["Id"] = i.Id;
-    out["MaxOfflineTime"] = FloatToJson(i.MaxOfflineTime);
-    out["AutoCreate"] = i.AutoCreate;
-    out["IsRepeating"] = i.IsRepeating;
-    out["Duration"] = FloatToJson(i.Duration);
-    out["Callback"] = std::move(callback);
-    return out;
-}
-
-SaveJson TimerJson(const Timer* timer) {
-    static const Timer empty;
-    const Timer& t = timer ? *timer : empty;
-    SaveJson out = SaveJson::object();
-    out["Id"] = t.Id;
-    out["Time"] = FloatToJson(t.Time);
-    out["DurationScale"] = FloatToJson(t.DurationScale);
-    out["Info"] = TimerInfoJson(t.Info.get());
-    return out;
-}
-
-SaveJson RowJson(const RowInfo& row) {
-    SaveJson cells = SaveJson::array();
-    for (const auto& cell : row.CelIInfos) {
-        SaveJson entry = SaveJson::object();
-        entry["RowId"] = cell.RowId;
-        entry["ColumnId"] = cell.ColumnId;
-        entry["CellStateType"] = static_cast<std::int32_t>(cell.CellStateType);
-        entry["CellMaterialType"] = static_cast<std::int32_t>(cell.CellMaterialType);
-        entry["CellBonusType"] = static_cast<std::int32_t>(cell.CellBonusType);
-        entry["Damage"] = cell.Damage;
-        cells.push_back(std::move(entry));
+    void Number(const char* key, float value) {
+        w.Key(key);
+        w.Float(value);
     }
-    SaveJson out = SaveJson::object();
-    out["RowId"] = row.RowId;
-    out["CelIInfos"] = std::move(cells);
-    return out;
-}
+    void Whole(const char* key, std::int64_t value) {
+        w.Key(key);
+        w.Int(value);
+    }
+    void Flag(const char* key, bool value) {
+        w.Key(key);
+        w.Bool(value);
+    }
+
+    void Items(const KeyValueList& list) {
+        w.BeginObject();
+        w.Key("items");
+        w.BeginArray();
+        for (const auto& item : list.items) {
+            w.BeginObject();
+            Text("Type", item.Type);
+            Number("Value", item.Value);
+            OptionalText("StringValue", item.StringValue);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+
+    void MultipliersObject(const Multipliers& registry) {
+        w.BeginObject();
+        w.Key("List");
+        w.BeginArray();
+        for (const auto& m : registry.List) {
+            w.BeginObject();
+            Text("Target", m.Target);
+            OptionalText("FilterTarget", m.FilterTarget);
+            OptionalText("Variable", m.Variable);
+            Flag("ExactTarget", m.ExactTarget);
+            Text("Source", m.Source);
+            Number("Value", m.Value);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+
+    // A record that is none is written with its default values, so it reads back as one.
+    void BuildingObject(const Building* building) {
+        static const Building empty;
+        const Building& b = building ? *building : empty;
+        w.BeginObject();
+        Text("id", b.id);
+        Whole("rank", b.rank);
+        Whole("workers", b.workers);
+        w.Key("upgrades");
+        Items(b.upgrades);
+        Number("TimerTarget", b.TimerTarget);
+        Number("TimerValue", b.TimerValue);
+        Number("buildTimerTarget", b.buildTimerTarget);
+        Number("BuildTimerValue", b.BuildTimerValue);
+        w.EndObject();
+    }
+
+    void LocationObject(const Location* location) {
+        static const Location empty;
+        const Location& l = location ? *location : empty;
+        w.BeginObject();
+        Text("Id", l.Id);
+        Whole("Level", l.Level);
+        Flag("IsCompleted", l.IsCompleted);
+        w.Key("Wallet");
+        Items(l.Wallet);
+        w.Key("Multipliers");
+        MultipliersObject(l.Multipliers);
+        w.Key("Slots");
+        w.BeginArray();
+        for (const auto& slot : l.Slots) {
+            w.BeginObject();
+            Text("Id", slot ? std::string_view(slot->Id) : std::string_view());
+            w.Key("Building");
+            BuildingObject(slot ? slot->Building.get() : nullptr);
+            w.EndObject();
+        }
+        w.EndArray();
+        Whole("LastSaveTime", l.LastSaveTime);
+        Whole("LastGoldCollectedTime", l.LastGoldCollectedTime);
+        w.EndObject();
+    }
+
+    void TimerObject(const Timer* timer) {
+        static const Timer emptyTimer;
+        static const TimerInfo emptyInfo;
+        const Timer& t = timer ? *timer : emptyTimer;
+        const TimerInfo& i = t.Info ? *t.Info : emptyInfo;
+        w.BeginObject();
+        Text("Id", t.Id);
+        Number("Time", t.Time);
+        Number("DurationScale", t.DurationScale);
+        w.Key("Info");
+        w.BeginObject();
+        Text("Id", i.Id);
+        Number("MaxOfflineTime", i.MaxOfflineTime);
+        Flag("AutoCreate", i.AutoCreate);
+        Flag("IsRepeating", i.IsRepeating);
+        Number("Duration", i.Duration);
+        // The callback is saved as the names of the operations it runs.
+        w.Key("Callback");
+        w.BeginObject();
+        w.Key("Actions");
+        w.BeginArray();
+        for (const auto& action : i.Callback) w.String(action);
+        w.EndArray();
+        w.EndObject();
+        w.EndObject();
+        w.EndObject();
+    }
+
+    void RowObject(const RowInfo& row) {
+        w.BeginObject();
+        Whole("RowId", row.RowId);
+        w.Key("CelIInfos");
+        w.BeginArray();
+        for (const auto& cell : row.CelIInfos) {
+            w.BeginObject();
+            Whole("RowId", cell.RowId);
+            Whole("ColumnId", cell.ColumnId);
+            Whole("CellStateType", static_cast<std::int32_t>(cell.CellStateType));
+            Whole("CellMaterialType", static_cast<std::int32_t>(cell.CellMaterialType));
+            Whole("CellBonusType", static_cast<std::int32_t>(cell.CellBonusType));
+            Whole("Damage", cell.Damage);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+
+    JsonWriter w;
+};
 
 }  // namespace
 
-SaveJson FloatToJson(float value) {
-    if (!std::isfinite(value)) {
-        const float finite = std::isnan(value) ? 0.0f
-                             : value > 0       ? std::numeric_limits<float>::max()
-                                               : std::numeric_limits<float>::lowest();
-        Log::Warning("Save: an amount that JSON cannot hold was written as " + std::to_string(finite));
-        value = finite;
-    }
-    // The shortest decimal that reads back as this float. The JSON library keeps numbers as
-    // doubles, so the decimal is taken through a double; when that double would not round back to
-    // the same float, the exact double value of the float is written instead.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *result.ptr = '\0';
-    const double shortest = std::strtod(buffer, nullptr);
-    if (static_cast<float>(shortest) == value) return shortest;
-    return static_cast<double>(value);
-}
+std::string EncodePlayer(const Player& player) { return PlayerWriter().Write(player); }
 
-SaveJson PlayerToJson(const Player& player) {
-    SaveJson wallet = SaveJson::object();
-    wallet["resources"] = Items(player.Wallet.resources);
-
-    SaveJson locations = SaveJson::array();
-    for (const auto& location : player.Locations) locations.push_back(LocationJson(location.get()));
-
-    SaveJson quests = SaveJson::array();
-    for (const auto& quest : player.Quests) {
-        SaveJson entry = SaveJson::object();
-        entry["Id"] = quest.Id;
-        entry["Base"] = FloatToJson(quest.Base);
-        entry["Value"] = FloatToJson(quest.Value);
-        entry["IsCompleted"] = quest.IsCompleted;
-        entry["IsCollected"] = quest.IsCollected;
-        quests.push_back(std::move(entry));
-    }
-
-    SaveJson timers = SaveJson::array();
-    for (const auto& timer : player.Timers) timers.push_back(TimerJson(timer.get()));
-
-    SaveJson rows = SaveJson::array();
-    for (const auto& row : player.RowInfos) rows.push_back(RowJson(row));
-
-    SaveJson stats = SaveJson::array();
-    for (const auto& stat : player.Stats) {
-        SaveJson entry = SaveJson::object();
-        entry["Type"] = stat.Type;
-        entry["Count"] = FloatToJson(stat.Count);
-        stats.push_back(std::move(entry));
-    }
-
-    SaveJson out = SaveJson::object();
-    out["Guid"] = player.Guid;
-    out["CurrentLocationId"] = player.CurrentLocationId;
-    out["Wallet"] = std::move(wallet);
-    out["Locations"] = std::move(locations);
-    out["Multipliers"] = MultipliersJson(player.Multipliers);
-    out["Quests"] = std::move(quests);
-    out["Timers"] = std::move(timers);
-    out["FirstSaveTimestamp"] = player.FirstSaveTimestamp;
-    out["LastSaveTimestamp"] = player.LastSaveTimestamp;
-    out["LastAdsX2TimerTarget"] = player.LastAdsX2TimerTarget;
-    out["LastAdsX2TimerActivated"] = player.LastAdsX2TimerActivated;
-    out["LastGoldCollectedTime"] = player.LastGoldCollectedTime;
-    out["AdsX2GiftCollected"] = player.AdsX2GiftCollected;
-    out["RowInfos"] = std::move(rows);
-    out["DeepAmount"] = player.DeepAmount;
-    out["Stats"] = std::move(stats);
-    out["IsCastleOpened"] = player.IsCastleOpened;
-    out["IsMineOpened"] = player.IsMineOpened;
-    out["IsLootOpened"] = player.IsLootOpened;
-    out["AreTutorialsBypass"] = player.AreTutorialsBypass;
-    return out;
-}
-
-std::string EncodePlayer(const Player& player) {
-    return PlayerToJson(player).dump(-1, ' ', false, SaveJson::error_handler_t::replace);
-}
+SaveJson PlayerToJson(const Player& player) { return SaveJson::parse(EncodePlayer(player)); }
 
 }  // namespace cv

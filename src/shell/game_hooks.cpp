@@ -1,5 +1,7 @@
 #include "shell/game_hooks.h"
 
+#include <string>
+
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/scheduler.h"
@@ -31,6 +33,7 @@ void GameHooks::Install(App& app) {
     app.OnFocus.Subscribe([](bool focused) { Focus(focused); });
     app.OnPause.Subscribe([](bool paused) { Pause(paused); });
     app.OnQuit.Subscribe([] { Quit(); });
+    app.OnKeyDown.Subscribe([](const std::string& key) { Key(key); });
 }
 
 void GameHooks::BeforeScenes() {

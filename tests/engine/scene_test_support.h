@@ -40,6 +40,7 @@ protected:
         TweenManager::Main().Clear();
     }
 
+public:
     Scene& ActiveScene() { return *SceneManager::Main().ActiveScene(); }
 
     // A screen-space canvas at the root of the active scene.

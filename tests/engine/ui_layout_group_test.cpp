@@ -78,7 +78,7 @@ TEST_F(LayoutGroupTest, HorizontalGroupPlacesChildrenByItsSettings) {
          {{195, 30, 80, 30}, {285, 30, 60, 30}, {355, 30, 40, 30}}},
         {"heights not expanded",
          true, true, false, false, TextAnchor::LowerRight,
-         {{420, 45, 100, 40}, {530, 45, 150, 40}, {690, 45, 50, 40}}},
+         {{260, 45, 100, 40}, {370, 45, 150, 40}, {530, 45, 50, 40}}},
     };
     for (const Case& c : cases) {
         Node* canvas = MakeCanvas(c.name)->node();
@@ -99,9 +99,7 @@ TEST_F(LayoutGroupTest, HorizontalGroupPlacesChildrenByItsSettings) {
     }
 }
 
-TEST_F(LayoutGroupTest, LowerRightRowOverflowsToTheLeftWhenTooWide) {
-    // Checked separately: preferred widths 100 + 150 + 50 with spacing and padding need 350 of
-    // 600, so the lower-right row starts at 10 + 250 = 260.
+TEST_F(LayoutGroupTest, LowerRightAlignmentPutsASingleChildInTheCorner) {
     Node* canvas = MakeCanvas()->node();
     RectTransform* group = MakeRect(canvas, "Row", {0, 0}, {600, 100});
     auto* layout = group->node()->AddComponent<HorizontalLayoutGroup>();

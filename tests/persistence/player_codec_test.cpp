@@ -163,8 +163,25 @@ TEST(PlayerCodec, FloatsReadBackAsTheSameFloat) {
 }
 
 TEST(PlayerCodec, FloatsAreWrittenInTheirShortForm) {
-    EXPECT_EQ(FloatToJson(0.1f).dump(), "0.1");
-    EXPECT_EQ(FloatToJson(1234.5f).dump(), "1234.5");
+    Player p;
+    p.Stats = {{"a", 0.1f}, {"b", 1234.5f}, {"c", 3.0f}, {"d", 1e20f}, {"e", -0.0f}};
+    const std::string text = EncodePlayer(p);
+    for (const char* written : {R"("Count":0.1})", R"("Count":1234.5})", R"("Count":3.0})", R"("Count":1e+20})",
+                                R"("Count":-0.0})"}) {
+        EXPECT_NE(text.find(written), std::string::npos) << written << " in " << text;
+    }
+}
+
+TEST(PlayerCodec, TextIsEscapedAndBadBytesReplaced) {
+    Player p;
+    p.Guid = "q\"\\ \n\t\x01 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xff\xc3(";
+    const std::string text = EncodePlayer(p);
+    // Control characters escaped, valid UTF-8 kept, each bad byte replaced by U+FFFD.
+    const std::string written = "\"Guid\":\"q\\\"\\\\ \\n\\t\\u0001 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xef\xbf\xbd\xef\xbf\xbd(\"";
+    EXPECT_NE(text.find(written), std::string::npos) << text;
+    const auto decoded = DecodePlayer(text);
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error;
+    EXPECT_EQ(decoded.Player->Guid, "q\"\\ \n\t\x01 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xef\xbf\xbd\xef\xbf\xbd(");
 }
 
 TEST(PlayerCodec, AmountsJsonCannotHoldAreWrittenFiniteAndStayReadable) {

@@ -85,8 +85,13 @@ void App::UpdateScreenSize() {
 }
 
 void App::PollEvents() {
+    pendingEvents.clear();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PollEvent(&event)) pendingEvents.push_back(event);
+}
+
+void App::DispatchEvents() {
+    for (const SDL_Event& event : pendingEvents) {
         switch (translator->Handle(event)) {
             case PlatformNotice::Quit: RequestQuit(); break;
             case PlatformNotice::FocusGained: OnFocus(true); break;
@@ -129,17 +134,19 @@ bool App::Frame() {
     frameStartCounter = SDL_GetPerformanceCounter();
     const std::uint64_t frame = ++frameNumber;
 
+    // Events are collected first and handled once the frame's time is set, so handlers (and
+    // scripted taps "at frame N") see the frame they happen in.
     InputSystem& input = InputSystem::Main();
     input.BeginFrame();
     PollEvents();
-    script.Feed(frame, input);
-
     Time::BeginFrame(NextDelta());
     if (!window.IsHeadless()) {
         Time::realtimeSinceStartup =
             static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) -
             wallStart;
     }
+    DispatchEvents();
+    script.Feed(frame, input);
     Scheduler::Main().Update(Time::deltaTime);
     RoutineRunner::Main().Update(Time::deltaTime, Time::unscaledDeltaTime);
     SceneManager& scenes = SceneManager::Main();

@@ -1,9 +1,9 @@
 #pragma once
 // The application: the window (or a headless one), the renderer, and the frame loop that drives
 // the engine. Once per frame, in this order:
-//   input (SDL events and scripted gestures) -> Time -> Scheduler -> routines -> components'
-//   Start/Update -> tweens -> OnFrame hooks -> deferred destroys and scene loads -> draw list ->
-//   render -> screenshots -> present.
+//   poll SDL events -> Time (frameCount first) -> input (the polled events, then scripted
+//   gestures) -> Scheduler -> routines -> components' Start/Update -> tweens -> OnFrame hooks ->
+//   deferred destroys and scene loads -> draw list -> render -> screenshots -> present.
 // Focus, pause (minimised) and quit notices are raised as events; the save controller listens.
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,8 @@
 #include "engine/platform/scripted_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/font_library.h"
+
+union SDL_Event;
 
 namespace cv {
 
@@ -93,6 +95,7 @@ public:
 private:
     bool PrepareScreenshotFolders(std::string* error);
     void PollEvents();
+    void DispatchEvents();
     void UpdateScreenSize();
     float NextDelta();
     void TakeScreenshots();
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<SdlInputTranslator> translator;
     ScriptedInput script;
     DrawList drawList;
+    std::vector<SDL_Event> pendingEvents;
     Vec2 screenSize{1.0f, 1.0f};
     int targetFrameRate = DefaultTargetFrameRate;
     bool initialised = false;

@@ -139,7 +139,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!IsActiveAndEnabled() || content == nullptr || dragging) return;
     const RectTransform* vp = Viewport();
     Vec2 local;
-    if (vp == nullptr || !vp->ScreenPointToLocalPoint(eventData.Position, local)) return;
+    // From the press point, so the content stays under the finger that grabbed it.
+    if (vp == nullptr || !vp->ScreenPointToLocalPoint(eventData.PressPosition, local)) return;
     pointerStartLocalCursor = local;
     contentStartPosition = content->AnchoredPosition();
     dragging = true;

@@ -167,6 +167,8 @@ void Text::EmitDraw(UiDrawContext& ctx) {
             ctx.List->Commands.push_back(std::move(icon));
             continue;
         }
+        // Runs of spaces only take room, they draw nothing.
+        if (p.Text.find_first_not_of(' ') == std::string::npos) continue;
         DrawTextCmd cmd;
         cmd.Text = p.Text;
         cmd.X = box.X;

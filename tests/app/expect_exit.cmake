@@ -1,0 +1,15 @@
+# Runs a command and checks its exit code and that its error output holds a text.
+#   -DCOMMAND="prog|arg|arg" -DEXPECT_CODE=N -DEXPECT_STDERR=<text>
+string(REPLACE "|" ";" command "${COMMAND}")
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL ${EXPECT_CODE})
+  message(FATAL_ERROR "exit code ${rc}, expected ${EXPECT_CODE}\n${out}\n${err}")
+endif()
+string(FIND "${err}" "${EXPECT_STDERR}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the error output lacks \"${EXPECT_STDERR}\":\n${err}")
+endif()
+string(FIND "${err}" "usage: cat-village " at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the error output lacks the usage line:\n${err}")
+endif()
