@@ -1,6 +1,6 @@
 // Speed of saving and loading a late-game player: encode + write through the local connector,
 // read + decode, and a raw SQLite write of the same bytes as the yardstick for the write.
-// Goals: save < 5 ms, load < 5 ms, save within 2x of the raw write.
+// Goals: save < 5 ms, load < 5 ms, the store's write within 2x of the raw write.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -123,6 +123,19 @@ void BM_SaveThroughConnector(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(cv::EncodePlayer(*player).size());
 }
 BENCHMARK(BM_SaveThroughConnector)->Unit(benchmark::kMillisecond);
+
+// The store's share of a save: the same bytes through SetString and Save, without encoding.
+void BM_StoreWriteOnly(benchmark::State& state) {
+    cv::Log::SetEcho(false);
+    BenchFolder folder;
+    cv::PrefsStore store(folder.path / cv::PrefsStore::FileName);
+    const std::string text = cv::EncodePlayer(*LateGamePlayer());
+    for (auto _ : state) {
+        store.SetString(cv::PrefsSaveConnector::PlayerKey, text);
+        if (!store.Save()) state.SkipWithError("store save failed");
+    }
+}
+BENCHMARK(BM_StoreWriteOnly)->Unit(benchmark::kMillisecond);
 
 void BM_RawSqliteWrite(benchmark::State& state) {
     BenchFolder folder;

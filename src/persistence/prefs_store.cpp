@@ -115,13 +115,32 @@ bool PrefsStore::Load() {
     return !select.Failed();
 }
 
-void PrefsStore::Set(std::string_view key, Value value) {
-    std::string k(key);
-    values[k] = value;
-    pending[std::move(k)] = std::move(value);
+void PrefsStore::MarkChanged(std::string_view key, bool deleted) {
+    const auto change = pending.find(key);
+    if (change == pending.end()) pending.emplace(std::string(key), deleted);
+    else change->second = deleted;
 }
 
-void PrefsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+template <typename T>
+void PrefsStore::Set(std::string_view key, T&& value) {
+    auto it = values.find(key);
+    if (it == values.end()) it = values.emplace(std::string(key), Value()).first;
+    it->second = std::forward<T>(value);
+    MarkChanged(key, false);
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    // Assigned in place, so an existing text of about the same length reuses its buffer.
+    const auto it = values.find(key);
+    if (it != values.end()) {
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            MarkChanged(key, false);
+            return;
+        }
+    }
+    Set(key, std::string(value));
+}
 void PrefsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void PrefsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 
@@ -150,7 +169,7 @@ const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
 void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = values.find(key);
     if (it != values.end()) values.erase(it);
-    pending[std::string(key)] = std::nullopt;
+    MarkChanged(key, true);
 }
 
 void PrefsStore::DeleteAll() {
@@ -195,26 +214,31 @@ bool PrefsStore::WriteChanges() {
     }
     if (cleared && !db.Exec("DELETE FROM prefs")) return failWith(db.ErrorCode());
 
-    auto upsert = db.Prepare(
-        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    auto remove = db.Prepare("DELETE FROM prefs WHERE key = ?1");
+    if (!upsert.Valid()) {
+        upsert = db.Prepare(
+            "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    }
+    if (!remove.Valid()) remove = db.Prepare("DELETE FROM prefs WHERE key = ?1");
     if (!upsert.Valid() || !remove.Valid()) return failWith(db.ErrorCode());
 
-    for (const auto& [key, change] : pending) {
-        SqliteStatement& stmt = change ? upsert : remove;
+    for (const auto& [key, deleted] : pending) {
+        const auto found = values.find(key);
+        const Value* value = deleted || found == values.end() ? nullptr : &found->second;
+        SqliteStatement& stmt = value ? upsert : remove;
         stmt.Reset();
-        stmt.Bind(1, std::string_view(key));
-        if (change) {
-            if (const auto* s = std::get_if<std::string>(&*change)) {
-                stmt.Bind(2, std::string_view(TypeString));
-                stmt.Bind(3, std::string_view(*s));
-            } else if (const auto* i = std::get_if<int>(&*change)) {
-                stmt.Bind(2, std::string_view(TypeInt));
+        // Bound without a copy: the key and the value stay put until the step is done.
+        stmt.BindUncopied(1, key);
+        if (value) {
+            if (const auto* s = std::get_if<std::string>(value)) {
+                stmt.BindUncopied(2, TypeString);
+                stmt.BindUncopied(3, *s);
+            } else if (const auto* i = std::get_if<int>(value)) {
+                stmt.BindUncopied(2, TypeInt);
                 stmt.Bind(3, static_cast<std::int64_t>(*i));
             } else {
-                stmt.Bind(2, std::string_view(TypeFloat));
-                stmt.Bind(3, static_cast<double>(std::get<float>(*change)));
+                stmt.BindUncopied(2, TypeFloat);
+                stmt.Bind(3, static_cast<double>(std::get<float>(*value)));
             }
         }
         stmt.Step();

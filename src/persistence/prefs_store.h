@@ -64,15 +64,21 @@ private:
     bool Load();
     void Fail(const std::string& what);
     bool WriteChanges();
-    void Set(std::string_view key, Value value);
+    template <typename T>
+    void Set(std::string_view key, T&& value);
+    void MarkChanged(std::string_view key, bool deleted);
 
     std::filesystem::path file;
     SqliteDatabase db;
+    // Prepared on the first save and kept (declared after db: finalized before it closes).
+    SqliteStatement upsert;
+    SqliteStatement remove;
     bool readOnly = false;
     std::string error;
     std::map<std::string, Value, std::less<>> values;
-    // Keys changed since the last save: a value to write, or none to delete.
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    // Keys changed since the last save, each with whether it was deleted; the values to write
+    // are read from `values` (a save is often one large text: it is not copied again).
+    std::map<std::string, bool, std::less<>> pending;
     bool cleared = false;  // DeleteAll since the last save
 };
 

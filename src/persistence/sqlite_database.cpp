@@ -30,6 +30,11 @@ void SqliteStatement::Bind(int index, std::string_view text) {
     sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+void SqliteStatement::BindUncopied(int index, std::string_view text) {
+    if (!stmt) return;
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 void SqliteStatement::Bind(int index, std::int64_t value) {
     if (stmt) sqlite3_bind_int64(stmt, index, value);
 }

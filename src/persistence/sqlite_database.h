@@ -26,6 +26,8 @@ public:
 
     // Parameters count from 1, as in SQLite.
     void Bind(int index, std::string_view text);
+    // The text is not copied: it must stay unchanged until the statement is reset.
+    void BindUncopied(int index, std::string_view text);
     void Bind(int index, std::int64_t value);
     void Bind(int index, double value);
     void BindNull(int index);

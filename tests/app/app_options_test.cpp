@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,9 @@ struct FlagCase {
     const char* Line;
     const char* Error;  // exact message; empty for a good line
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << (c.Line[0] ? c.Line : "(none)"); }
 
 class AppOptionsFlagTest : public ::testing::TestWithParam<FlagCase> {};
 

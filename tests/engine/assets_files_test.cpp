@@ -1,6 +1,8 @@
 // Data files by relative path, and window templates by name.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +11,7 @@
 #include "engine/assets/icon_map.h"
 #include "engine/assets/templates.h"
 #include "engine/scene/node.h"
+#include "platform_temp_folder.h"
 
 namespace cv {
 namespace {
@@ -21,7 +24,7 @@ protected:
         Log::SetEcho(false);
         Log::ClearHistory();
         previous = Assets::DataDir();
-        dir = fs::temp_directory_path() / "cv_assets_test";
+        dir = testing_support::TestFolder("cv_assets_");
         fs::remove_all(dir);
         fs::create_directories(dir / "Locations");
         std::ofstream(dir / "Locations" / "village_1.json") << "{\"ground\": 1}";
@@ -55,6 +58,9 @@ struct ReadCase {
     const char* Path;
     const char* Expected;  // null: none
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << (c.Path[0] ? c.Path : "(empty)"); }
 
 class AssetsReadTest : public AssetsTest, public ::testing::WithParamInterface<ReadCase> {};
 

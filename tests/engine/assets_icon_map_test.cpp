@@ -2,6 +2,8 @@
 // --validate-data runs on it, and the shipped data/icons.json.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/icon_map.h"
 #include "engine/assets/icon_map_validation.h"
+#include "platform_temp_folder.h"
 
 namespace cv {
 namespace {
@@ -88,8 +91,7 @@ TEST_F(IconMapTest, UnusableEntriesAreSkippedAndTheRestKept) {
 class IconMapValidationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cv_icons_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testing_support::TestFolder("cv_icons_");
         fs::remove_all(dir);
         fs::create_directories(dir / "images");
         std::ofstream(dir / "images" / "real.png") << "png";
@@ -116,6 +118,9 @@ struct ValidationCase {
     bool Ok;
     std::vector<std::string> Lines;  // after the "<file>: " prefix (warnings keep theirs)
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.Name; }
 
 class IconMapValidationCases : public IconMapValidationTest,
                                public ::testing::WithParamInterface<ValidationCase> {};

@@ -181,6 +181,23 @@ TEST_F(InputRoutingTest, AMoveWithinTheThresholdIsStillAClickAndBeyondItADrag) {
     }
 }
 
+TEST_F(InputRoutingTest, AnElementThatHandlesClicksAndDragsGetsNoClickAfterADrag) {
+    // A building in the village: a tap selects it, a drag moves the camera.
+    Node* canvas = MakeCanvas()->node();
+    Node* building = Clickable(canvas, "Building", {0, 0}, {300, 300});
+    building->AddComponent<DragRecorder>(&log);
+    const Vec2 start = WindowOf({0, 0});
+    input.PointerDown(0, start);
+    input.PointerMove(0, start + Vec2{0, 20});
+    input.PointerUp(0, start + Vec2{0, 20});
+    EXPECT_EQ(log, (EventLog{"Building:BeginDrag", "Building:Drag over Building", "Building:EndDrag"}));
+    log.clear();
+    input.PointerDown(0, start);
+    input.PointerMove(0, start + Vec2{0, 3});
+    input.PointerUp(0, start + Vec2{0, 3});
+    EXPECT_EQ(log, (EventLog{"Building:Click"}));
+}
+
 TEST_F(InputRoutingTest, ReleasingOverAnotherElementIsNoClick) {
     Node* canvas = MakeCanvas()->node();
     Clickable(canvas, "A", {-200, 0}, {100, 100});

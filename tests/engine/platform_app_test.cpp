@@ -30,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_measurer.h"
+#include "platform_temp_folder.h"
 
 namespace cv {
 namespace {
@@ -91,8 +92,7 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
-        folder = fs::temp_directory_path() /
-                 ("cv_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = testing_support::TestFolder("cv_app_");
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(folder / "icons.json") << R"({"gem": {"emoji": "💎"}, "wide": {"image": "wide.png"}})";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +45,9 @@ struct ScriptCase {
     std::vector<ScriptedGesture> Gestures;
     std::vector<std::string> Frames;  // calls of frames 1, 2, 3 ...
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.Name; }
 
 class ScriptedInputTest : public ::testing::TestWithParam<ScriptCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -13,6 +15,9 @@ struct HexCase {
     bool Ok;
     Color Expected;
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const HexCase& c, std::ostream* os) { *os << (c.Text ? (c.Text[0] ? c.Text : "(empty)") : "(null)"); }
 
 class ColorFromHexTest : public ::testing::TestWithParam<HexCase> {};
 

@@ -2,6 +2,8 @@
 // pixels.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/draw/draw_list.h"
@@ -47,6 +49,9 @@ struct RectCase {
     DrawRectCmd Cmd;
     std::vector<PixelProbe> Probes;
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.Name; }
 
 class RenderRectTest : public RenderTest, public ::testing::WithParamInterface<RectCase> {};
 

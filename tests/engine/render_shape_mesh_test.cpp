@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/render/shape_mesh.h"
@@ -32,6 +34,9 @@ struct RoundedCase {
     float Radius;
     float EffectiveRadius;  // after clamping to half the shorter side
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const RoundedCase& c, std::ostream* os) { *os << c.Box.w << "x" << c.Box.h << " r" << c.Radius; }
 
 class RoundedRectTest : public ::testing::TestWithParam<RoundedCase> {};
 

@@ -14,6 +14,7 @@
 #include "engine/render/pixel_image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "platform_temp_folder.h"
 
 namespace cv::testing_support {
 
@@ -25,8 +26,7 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
-        folder = std::filesystem::temp_directory_path() /
-                 ("cv_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = TestFolder("cv_render_");
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "images");
         WindowConfig config;

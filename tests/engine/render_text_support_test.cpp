@@ -1,6 +1,8 @@
 // UTF-8 decoding, splitting text between fonts, and the LRU cache behind the text caches.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +19,9 @@ struct DecodeCase {
     std::string Text;
     std::vector<char32_t> Expected;
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.Expected.size() << " code points from " << c.Text.size() << " bytes"; }
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -63,6 +68,9 @@ struct SplitCase {
     bool Bold;
     std::vector<std::pair<FontFace, std::string>> Expected;
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << "\"" << c.Text << "\"" << (c.Bold ? " bold" : ""); }
 
 class SplitByFaceTest : public ::testing::TestWithParam<SplitCase> {};
 

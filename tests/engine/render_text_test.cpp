@@ -2,10 +2,13 @@
 // uses, and the texture cache behind text drawing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/render/font_library.h"
 #include "engine/render/sdl_text_measurer.h"
+#include "engine/render/text_painter.h"
 #include "engine/render/text_shaper.h"
 #include "render_test_fixture.h"
 
@@ -40,6 +43,9 @@ struct FaceCase {
     bool Bold;
     std::vector<FontFace> Faces;
 };
+
+// Short names for the cases in test listings.
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << "\"" << c.Text << "\"" << (c.Bold ? " bold" : ""); }
 
 class FontFaceChoiceTest : public FontTest, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -190,6 +196,54 @@ TEST_F(RenderTest, RussianTextDrawsGlyphs) {
     const int width = static_cast<int>(renderer->Shaper().Measure("Кошачья", 32, false).x);
     EXPECT_GT(width, 80);
     EXPECT_GT(Count(image, 0, 20, width, 60, [](Rgba8 p) { return p.r > 128; }), 150);
+}
+
+}  // namespace
+}  // namespace cv
+
+namespace cv {
+namespace {
+
+using testing_support::RenderTest;
+
+TEST(TextRasterSizeTest, IsExactForSmallTextAndSteppedAbove) {
+    const std::pair<float, int> cases[] = {{0.2f, 1}, {12.0f, 12}, {12.4f, 12}, {32.0f, 32}, {33.0f, 34},
+                                           {63.0f, 64}, {65.0f, 64}, {100.0f, 100}, {130.0f, 128},
+                                           {600.0f, FontLibrary::MaxPixelSize}};
+    for (const auto& [size, raster] : cases) EXPECT_EQ(TextPainter::RasterSize(size), raster) << size;
+}
+
+TEST(FontLibraryLimitTest, KeepsABoundedNumberOfFontsOpen) {
+    Log::SetEcho(false);
+    FontLibrary fonts;
+    for (int size = 10; size < 110; ++size) ASSERT_NE(fonts.Font(FontFace::Regular, size), nullptr) << size;
+    EXPECT_LE(fonts.OpenFontCount(), FontLibrary::MaxOpenFonts);
+    EXPECT_NE(fonts.Font(FontFace::Regular, 10), nullptr) << "a closed size opens again";
+}
+
+TEST_F(RenderTest, AnAnimatedTextSizeReusesAFewRasters) {
+    for (float size = 40.0f; size <= 80.0f; size += 0.5f) {
+        DrawList list = BlackList();
+        list.Commands.emplace_back(TextCmd("Bump", 0, 0, size));
+        Draw(list);
+    }
+    EXPECT_LE(renderer->Textures().Size(), 22u) << "81 sizes drawn";
+}
+
+TEST_F(RenderTest, ScaledRastersStillCoverTheAskedSize) {
+    // 70 px is drawn from the 72 px raster, shrunk.
+    DrawList list = BlackList();
+    list.Commands.emplace_back(TextCmd("HH", 0, 0, 70.0f));
+    const PixelImage image = Draw(list);
+    int right = -1;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            if (!IsBlack(image.At(x, y))) right = std::max(right, x);
+        }
+    }
+    const float expected = renderer->Shaper().Measure("HH", 72, false).x * 70.0f / 72.0f;
+    EXPECT_NEAR(static_cast<float>(right + 1), expected, 6.0f);
+    EXPECT_LT(static_cast<float>(right + 1), renderer->Shaper().Measure("HH", 72, false).x);
 }
 
 }  // namespace

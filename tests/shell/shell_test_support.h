@@ -23,6 +23,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/time/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "persistence/player_codec.h"
 #include "persistence/prefs_store.h"
 #include "persistence/save_controller.h"
@@ -50,7 +51,7 @@ protected:
         ResetEverything();
         PrefsStore::SetShared(std::make_shared<PrefsStore>(folder / PrefsStore::FileName));
         SaveController::SetClock([] { return FixedClock; });
-        Screen::SetSize({540.0f, 960.0f});
+        InputSystem::Main().SetScreenSize({540.0f, 960.0f});
         Random::Seed(7);
     }
 
@@ -114,6 +115,19 @@ protected:
             Step(dt);
         }
         return true;
+    }
+
+    // Window pixels of the centre of a UI node.
+    static Vec2 WindowPointOf(const Node* node) {
+        const RectTransform* rt = node->GetRectTransform();
+        return Screen::ScreenToWindow(rt->GetScreenRect().Center());
+    }
+    // A press and release on the node's centre, through the input system.
+    static void Tap(const Node* node) {
+        const Vec2 at = WindowPointOf(node);
+        InputSystem& input = InputSystem::Main();
+        input.PointerDown(0, at);
+        input.PointerUp(0, at);
     }
 
     std::string ActiveSceneName() const {

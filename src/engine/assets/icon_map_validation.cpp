@@ -19,7 +19,12 @@ public:
         try {
             root = nlohmann::json::parse(*text);
         } catch (const nlohmann::json::parse_error& e) {
-            return Error("", std::string("not valid JSON: ") + e.what());
+            // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
+            std::string why = e.what();
+            if (const auto tag = why.find("] "); why.rfind("[json.exception", 0) == 0 && tag != std::string::npos) {
+                why.erase(0, tag + 2);
+            }
+            return Error("", "not valid JSON: " + why);
         }
         if (!root.is_object()) return Error("", "the top level must be an object of icon entries");
         if (root.empty()) Error("", "has no icon entries");

@@ -209,14 +209,15 @@ void DrawUiNode(DrawList& out, Node* n, const Affine2& parentMatrix, float alpha
     ctx.LocalToWindow = m;
     ctx.Alpha = alpha;
     ctx.RootCanvas = canvas;
-    const int count = n->ComponentCount();
+    const int count = n->HasKind(kind::Graphic | kind::ParticleBurst) ? n->ComponentCount() : 0;
     for (int i = 0; i < count; ++i) {
         Component* c = n->GetComponentAt(i);
         if (c == nullptr || !c->Enabled() || c->IsDestroyed()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-            g->EmitDraw(ctx);
-        } else if (auto* burst = dynamic_cast<ParticleBurst*>(c)) {
-            EmitParticles(out, *burst, m, alpha);
+        const std::uint32_t bits = Node::KindsOf(c);
+        if (bits & kind::Graphic) {
+            static_cast<Graphic*>(c)->EmitDraw(ctx);
+        } else if (bits & kind::ParticleBurst) {
+            EmitParticles(out, *static_cast<ParticleBurst*>(c), m, alpha);
         }
     }
     for (int i = 0; i < n->ChildCount(); ++i) DrawUiNode(out, n->GetChild(i), m, alpha, clip, canvas);
@@ -271,13 +272,14 @@ void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
             stack.pop_back();
             if (!n->ActiveSelf() || n->IsDestroyed()) continue;
             if (n->GetComponent<Canvas>() != nullptr) continue;  // UI draws later
-            const int count = n->ComponentCount();
+            const int count = n->HasKind(kind::SpriteRenderer | kind::ParticleBurst) ? n->ComponentCount() : 0;
             for (int i = 0; i < count; ++i) {
                 const Component* c = n->GetComponentAt(i);
                 if (c == nullptr || !c->Enabled() || c->IsDestroyed()) continue;
-                if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
-                    items.push_back({c, s->SortingOrder(), n->Position().z, order++});
-                } else if (dynamic_cast<const ParticleBurst*>(c) != nullptr) {
+                const std::uint32_t bits = Node::KindsOf(c);
+                if (bits & kind::SpriteRenderer) {
+                    items.push_back({c, static_cast<const SpriteRenderer*>(c)->SortingOrder(), n->Position().z, order++});
+                } else if (bits & kind::ParticleBurst) {
                     items.push_back({c, 0, n->Position().z, order++});
                 }
             }
@@ -289,9 +291,10 @@ void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
             return a.order < b.order;
         });
         for (const WorldItem& item : items) {
-            if (const auto* s = dynamic_cast<const SpriteRenderer*>(item.component)) {
-                EmitSprite(out, *s, worldToWindow);
-            } else if (const auto* b = dynamic_cast<const ParticleBurst*>(item.component)) {
+            if (Node::KindsOf(item.component) & kind::SpriteRenderer) {
+                EmitSprite(out, *static_cast<const SpriteRenderer*>(item.component), worldToWindow);
+            } else {
+                const auto* b = static_cast<const ParticleBurst*>(item.component);
                 EmitParticles(out, *b, worldToWindow * b->node()->LocalToWorld(), 1.0f);
             }
         }

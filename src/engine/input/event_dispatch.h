@@ -10,6 +10,9 @@ namespace cv {
 
 template <typename I>
 bool HasEventHandler(const Node* node) {
+    if constexpr (KindOf<I>::value != 0) {
+        if (!node->HasKind(KindOf<I>::value)) return false;
+    }
     const int count = node->ComponentCount();
     for (int i = 0; i < count; ++i) {
         Component* c = node->GetComponentAt(i);
@@ -31,6 +34,9 @@ Node* FindEventHandler(Node* start) {
 template <typename I, typename F>
 bool ExecuteOn(Node* node, F&& fn) {
     if (node == nullptr || node->IsDestroyed()) return false;
+    if constexpr (KindOf<I>::value != 0) {
+        if (!node->HasKind(KindOf<I>::value)) return false;
+    }
     // Collect first: a handler may add or remove components.
     std::vector<std::pair<I*, Ref<Component>>> targets;
     const int count = node->ComponentCount();

@@ -31,11 +31,13 @@ void CollectUiHits(Node* n, const Affine2& parentMatrix, Vec2 point, std::vector
     if (const RectMask2D* mask = n->GetComponent<RectMask2D>(); mask != nullptr && mask->Enabled() && rt != nullptr) {
         if (!invertible || !rt->GetRect().Contains(local)) return;  // everything below is clipped
     }
-    if (invertible) {
+    if (invertible && n->HasKind(kind::Graphic)) {
         const int count = n->ComponentCount();
         for (int i = 0; i < count; ++i) {
-            const auto* g = dynamic_cast<const Graphic*>(n->GetComponentAt(i));
-            if (g == nullptr || !g->Enabled() || !g->RaycastTarget() || g->IsDestroyed()) continue;
+            const Component* c = n->GetComponentAt(i);
+            if ((Node::KindsOf(c) & kind::Graphic) == 0) continue;
+            const auto* g = static_cast<const Graphic*>(c);
+            if (!g->Enabled() || !g->RaycastTarget() || g->IsDestroyed()) continue;
             if (g->HitTest(local)) {
                 hits.push_back(n);
                 break;

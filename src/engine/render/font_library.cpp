@@ -40,8 +40,8 @@ FontLibrary::FontLibrary(FontFiles given) : files(std::move(given)) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts) {
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts) {
+        if (open.font) TTF_CloseFont(open.font);
     }
     fonts.clear();
     if (ttfStarted) TTF_Quit();
@@ -62,7 +62,19 @@ TTF_Font* FontLibrary::Font(FontFace face, int pixelSize) {
     if (!ttfStarted) return nullptr;
     pixelSize = face == FontFace::Emoji ? EmojiNativeHeight : std::clamp(pixelSize, 1, MaxPixelSize);
     const auto key = std::make_pair(face, pixelSize);
-    if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (const auto it = fonts.find(key); it != fonts.end()) {
+        it->second.lastUse = ++useCounter;
+        return it->second.font;
+    }
+    if (fonts.size() >= MaxOpenFonts) {
+        // Animated sizes could otherwise open a font for every size they pass through.
+        auto oldest = fonts.begin();
+        for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        fonts.erase(oldest);
+    }
     TTF_Font* font = nullptr;
     const std::string& path = PathFor(face);
     if (Exists(path)) {
@@ -72,7 +84,7 @@ TTF_Font* FontLibrary::Font(FontFace face, int pixelSize) {
         // one size and drawn at another (canvas units vs window pixels) keeps its proportions.
         if (font && face != FontFace::Emoji) TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     }
-    fonts[key] = font;  // remember failures too, so a broken file is tried once
+    fonts[key] = OpenFont{font, ++useCounter};  // failures too: a broken file is not retried each call
     return font;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The game's fonts, opened with SDL_ttf once per face and pixel size.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,8 +38,12 @@ public:
     // other family). The emoji font is a bitmap font and always draws at EmojiNativeHeight.
     TTF_Font* Font(FontFace face, int pixelSize);
     bool Provides(FontFace face, char32_t c);
+    std::size_t OpenFontCount() const { return fonts.size(); }
 
     static constexpr int MaxPixelSize = 512;
+    // Fonts kept open at once; the one used longest ago is closed beyond it. A pointer from
+    // Font() stays valid until Font() has been called this many more times.
+    static constexpr std::size_t MaxOpenFonts = 48;
     static constexpr int EmojiNativeHeight = 128;
 
 private:
@@ -47,7 +53,12 @@ private:
     bool hasText = false;
     bool hasEmoji = false;
     bool ttfStarted = false;
-    std::map<std::pair<FontFace, int>, TTF_Font*> fonts;
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // null: the file failed to open (tried once)
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::pair<FontFace, int>, OpenFont> fonts;
+    std::uint64_t useCounter = 0;
 };
 
 }  // namespace cv

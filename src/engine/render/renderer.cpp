@@ -26,17 +26,6 @@ Vec2 Rotate(Vec2 p, Vec2 pivot, float cosA, float sinA) {
 // square, so an emoji icon is as wide as it is tall.
 constexpr float EmojiSideBearing = 4.0f;
 
-// Rounded panels: draw lists that carry a corner radius on rectangles get rounded corners.
-template <typename T>
-float CornerRadiusOf(const T& cmd) {
-    if constexpr (requires { cmd.Radius; }) {
-        return cmd.Radius;
-    } else if constexpr (requires { cmd.CornerRadius; }) {
-        return cmd.CornerRadius;
-    } else {
-        return 0.0f;
-    }
-}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const IconMap& icons, std::filesystem::path imageRoot)
@@ -116,8 +105,7 @@ void Renderer::FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec
 void Renderer::DrawRect(const DrawRectCmd& cmd) {
     ++stats.Rects;
     if (cmd.Fill.a <= 0.0f || cmd.W <= 0.0f || cmd.H <= 0.0f) return;
-    const float radius = CornerRadiusOf(cmd);
-    if (cmd.Rotation == 0.0f && radius <= 0.0f) {
+    if (cmd.Rotation == 0.0f) {
         const SDL_Color c = ToSdl(cmd.Fill);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect rect{cmd.X, cmd.Y, cmd.W, cmd.H};
@@ -125,7 +113,7 @@ void Renderer::DrawRect(const DrawRectCmd& cmd) {
         return;
     }
     scratch.Clear();
-    AppendRoundedRect(scratch, Rect{cmd.X, cmd.Y, cmd.W, cmd.H}, radius);
+    AppendRoundedRect(scratch, Rect{cmd.X, cmd.Y, cmd.W, cmd.H}, 0.0f);  // a turned quad
     FillShape(scratch, cmd.Fill, cmd.Rotation, {cmd.X + cmd.W * 0.5f, cmd.Y + cmd.H * 0.5f});
 }
 
@@ -237,7 +225,10 @@ void Renderer::DrawText(const DrawTextCmd& cmd) {
     ++stats.Texts;
     if (cmd.Text.empty() || cmd.TextColor.a <= 0.0f) return;
     TextPaintStyle style;
-    style.PixelSize = std::max(1, static_cast<int>(std::lround(cmd.FontSize)));
+    style.PixelSize = TextPainter::RasterSize(cmd.FontSize);
+    // Within half a pixel of the raster the text is drawn as rasterised; beyond, scaled to size.
+    const float ratio = cmd.FontSize / static_cast<float>(style.PixelSize);
+    style.Scale = std::fabs(cmd.FontSize - static_cast<float>(style.PixelSize)) < 0.5f ? 1.0f : ratio;
     style.Bold = cmd.Bold;
     style.Rotation = cmd.Rotation;
     style.Pivot = {cmd.X + cmd.W * 0.5f, cmd.Y + cmd.H * 0.5f};

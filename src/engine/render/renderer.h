@@ -1,6 +1,7 @@
 #pragma once
-// Rasterises the engine's draw list with SDL_Renderer: rectangles (rounded ones as triangle
-// fans), icons from the icon map (emoji or image files), text, meshes and clip rectangles.
+// Rasterises the engine's draw list with SDL_Renderer: rectangles, icons from the icon map
+// (emoji or image files), text, triangle meshes (rounded panels come as meshes) and clip
+// rectangles.
 #include <cstddef>
 #include <filesystem>
 #include <memory>

@@ -39,9 +39,16 @@ const CachedTexture* TextPainter::PieceTexture(const ShapedPiece& piece, int pix
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.Text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
-    const CachedTexture* made = textures.Add(key, surface, false);
+    // Linear filtering for the times a raster is drawn a little larger or smaller.
+    const CachedTexture* made = textures.Add(key, surface, true);
     SDL_FreeSurface(surface);
     return made;
+}
+
+int TextPainter::RasterSize(float pixelSize) {
+    const int exact = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, FontLibrary::MaxPixelSize);
+    const int step = exact <= 32 ? 1 : exact <= 64 ? 2 : exact <= 128 ? 4 : 8;
+    return std::clamp((exact + step / 2) / step * step, 1, FontLibrary::MaxPixelSize);
 }
 
 void TextPainter::Draw(std::string_view text, Vec2 topLeft, const TextPaintStyle& style) {
@@ -59,9 +66,15 @@ void TextPainter::Draw(std::string_view text, Vec2 topLeft, const TextPaintStyle
                                    Channel(style.Tint.b));
         }
         SDL_SetTextureAlphaMod(texture->Texture, Channel(style.Tint.a));
-        const SDL_FRect dst{topLeft.x + piece.X, topLeft.y + piece.Y,
-                            emoji ? piece.Width : static_cast<float>(texture->Width),
-                            emoji ? piece.Height : static_cast<float>(texture->Height)};
+        const float k = style.Scale;
+        SDL_FRect dst{topLeft.x + piece.X * k, topLeft.y + piece.Y * k,
+                      (emoji ? piece.Width : static_cast<float>(texture->Width)) * k,
+                      (emoji ? piece.Height : static_cast<float>(texture->Height)) * k};
+        if (!emoji && k == 1.0f && style.Rotation == 0.0f) {
+            // Unscaled glyphs on whole pixels stay sharp under linear filtering.
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
         if (style.Rotation == 0.0f) {
             SDL_RenderCopyF(renderer, texture->Texture, nullptr, &dst);
         } else {

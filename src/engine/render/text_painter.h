@@ -15,7 +15,8 @@ namespace cv {
 class FontLibrary;
 
 struct TextPaintStyle {
-    int PixelSize = 16;
+    int PixelSize = 16;     // the size the glyphs are rasterised at
+    float Scale = 1.0f;     // drawn this much larger (animated sizes reuse nearby rasters)
     bool Bold = false;
     Color Tint;
     float Rotation = 0.0f;  // degrees clockwise about `pivot`
@@ -25,6 +26,10 @@ struct TextPaintStyle {
 class TextPainter {
 public:
     TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, TextShaper& shaper, TextureCache& textures);
+
+    // The size to rasterise a text of `pixelSize` at: exact for small text, in coarser steps
+    // above, so a label whose size is animated reuses a few textures instead of one per frame.
+    static int RasterSize(float pixelSize);
 
     // Draws the text with its layout's top-left corner at `topLeft`.
     void Draw(std::string_view text, Vec2 topLeft, const TextPaintStyle& style);

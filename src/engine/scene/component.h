@@ -7,6 +7,7 @@
 //   Update     every frame while active and enabled, in tree order; LateUpdate after all Updates;
 //   OnDisable  when it stops being active and enabled (also just before it is destroyed);
 //   OnDestroy  once, when it (or its node) is destroyed at the end of the frame.
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/object_ref.h"
@@ -62,6 +63,7 @@ private:
     bool enabledNotified = false;  // OnEnable was called and OnDisable not yet
     bool destroyRequested = false;
     bool destroyed = false;  // OnDestroy has run
+    std::uint32_t kindBits = 0;
 };
 
 }  // namespace cv

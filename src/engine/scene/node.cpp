@@ -343,6 +343,8 @@ Component* Node::GetComponentAt(int index) const {
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner = this;
+    raw->kindBits = ProbeComponentKinds(raw);
+    kinds |= raw->kindBits;
     if (rectTransform == nullptr) {
         if (auto* rt = dynamic_cast<RectTransform*>(raw)) rectTransform = rt;
     }
@@ -393,6 +395,8 @@ void Node::ProcessComponentDestroys() {
         }
         ++i;
     }
+    kinds = 0;
+    for (const auto& c : components) kinds |= c->kindBits;
     if (rectTransform == nullptr) {
         for (const auto& c : components) {
             if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
@@ -402,6 +406,8 @@ void Node::ProcessComponentDestroys() {
         }
     }
 }
+
+std::uint32_t Node::KindsOf(const Component* component) { return component != nullptr ? component->kindBits : 0; }
 
 void Node::Destroy() {
     if (pendingDestroy) return;

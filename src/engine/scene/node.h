@@ -15,6 +15,7 @@
 
 #include "engine/math.h"
 #include "engine/scene/affine.h"
+#include "engine/scene/component_kind.h"
 #include "engine/scene/object_ref.h"
 
 namespace cv {
@@ -105,6 +106,11 @@ public:
     T* GetComponentInParent() const;
     int ComponentCount() const { return static_cast<int>(components.size()); }
     Component* GetComponentAt(int index) const;
+    // Union of the kind bits of the components (see component_kind.h).
+    std::uint32_t Kinds() const { return kinds; }
+    bool HasKind(std::uint32_t bits) const { return (kinds & bits) != 0; }
+    // The kind bits of one component.
+    static std::uint32_t KindsOf(const Component* component);
 
     // The node's RectTransform, when it has one (UI nodes).
     RectTransform* GetRectTransform() const { return rectTransform; }
@@ -151,6 +157,7 @@ private:
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::unique_ptr<Component>> components;
     RectTransform* rectTransform = nullptr;
+    std::uint32_t kinds = 0;
 };
 
 // ---- template members
@@ -164,19 +171,46 @@ T* Node::AddComponent(Args&&... args) {
     return raw;
 }
 
+namespace detail {
+// A component known (by its kind bits) to be a T.
+template <typename T>
+T* CastKnownKind(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);  // an interface: the bits only say it is there
+    }
+}
+}  // namespace detail
+
 template <typename T>
 T* Node::GetComponent() const {
-    for (const auto& c : components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (KindOf<T>::value != 0) {
+        if ((kinds & KindOf<T>::value) == 0) return nullptr;
+        for (const auto& c : components) {
+            if ((Node::KindsOf(c.get()) & KindOf<T>::value) != 0) return detail::CastKnownKind<T>(c.get());
+        }
+        return nullptr;
+    } else {
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
     }
-    return nullptr;
 }
 
 template <typename T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if constexpr (KindOf<T>::value != 0) {
+        if ((kinds & KindOf<T>::value) == 0) return out;
+        for (const auto& c : components) {
+            if ((Node::KindsOf(c.get()) & KindOf<T>::value) != 0) out.push_back(detail::CastKnownKind<T>(c.get()));
+        }
+    } else {
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
     }
     return out;
 }
