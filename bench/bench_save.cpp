@@ -23,9 +23,10 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
     auto p = std::make_unique<cv::Player>();
     p->Guid = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
     p->CurrentLocationId = "village_12";
-    const char* globals[] = {"gold", "gem", "gemred", "gemblue", "gemgreen", "shovel", "pick", "drill", "explosives",
-                             "coin"};
-    for (int i = 0; i < 10; ++i) p->Wallet.resources.items.emplace_back(globals[i], 1234.567f * static_cast<float>(i + 1));
+    const char* globals[] = {"gold",   "gem",  "gemred", "gemblue",    "gemgreen",
+                             "shovel", "pick", "drill",  "explosives", "coin"};
+    for (int i = 0; i < 10; ++i)
+        p->Wallet.resources.items.emplace_back(globals[i], 1234.567f * static_cast<float>(i + 1));
     auto fillMultipliers = [](cv::Multipliers& registry, const std::string& prefix) {
         for (int m = 0; m < 10; ++m) {
             cv::Multipliers::Multiplier entry;
@@ -43,7 +44,8 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
         location->Id = "village_" + std::to_string(l + 1);
         location->Level = 5;
         location->IsCompleted = l < 11;
-        for (const char* r : {"wood", "stone", "plank", "wheat", "brick"}) location->Wallet.items.emplace_back(r, 987.25f);
+        for (const char* r : {"wood", "stone", "plank", "wheat", "brick"})
+            location->Wallet.items.emplace_back(r, 987.25f);
         fillMultipliers(location->Multipliers, location->Id);
         for (int s = 0; s < 15; ++s) {
             auto slot = std::make_unique<cv::LocationSlot>();
@@ -52,7 +54,8 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
             b.id = slot->Id + "_" + std::to_string(l + 1);
             b.rank = 3;
             b.workers = 4;
-            for (const char* u : {"speed", "storage", "output", "workers"}) b.upgrades.items.emplace_back(u, 7.0f);
+            for (const char* u : {"speed", "storage", "output", "workers"})
+                b.upgrades.items.emplace_back(u, 7.0f);
             b.TimerTarget = 12.5f;
             b.TimerValue = 3.0f / 7.0f;
             location->Slots.push_back(std::move(slot));
@@ -63,8 +66,8 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
     }
     fillMultipliers(p->Multipliers, "player");
     for (int q = 0; q < 300; ++q) {
-        p->Quests.push_back({"quest_" + std::to_string(q), static_cast<float>(q) * 3.5f, static_cast<float>(q), true,
-                             q < 290});
+        p->Quests.push_back({"quest_" + std::to_string(q), static_cast<float>(q) * 3.5f,
+                             static_cast<float>(q), true, q < 290});
     }
     for (const char* id : {"shovel", "pick", "ads_x2"}) {
         auto timer = std::make_unique<cv::Timer>();
@@ -91,7 +94,8 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
         }
         p->RowInfos.push_back(std::move(row));
     }
-    for (int s = 0; s < 60; ++s) p->Stats.push_back({"counter_" + std::to_string(s), 1000.5f * static_cast<float>(s)});
+    for (int s = 0; s < 60; ++s)
+        p->Stats.push_back({"counter_" + std::to_string(s), 1000.5f * static_cast<float>(s)});
     p->DeepAmount = 240;
     p->FirstSaveTimestamp = 1600000000;
     p->LastSaveTimestamp = 1700000200;
@@ -174,7 +178,8 @@ void BM_LoadAndDecode(benchmark::State& state) {
     for (auto _ : state) {
         // What a start does: open the file, read the stored text, decode it.
         cv::PrefsStore store(file);
-        auto loaded = cv::PrefsSaveConnector::GetPlayerFromSave(store.GetString(cv::PrefsSaveConnector::PlayerKey));
+        auto loaded =
+            cv::PrefsSaveConnector::GetPlayerFromSave(store.GetString(cv::PrefsSaveConnector::PlayerKey));
         if (!loaded.Ok()) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(loaded.Player.get());
     }

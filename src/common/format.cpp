@@ -125,19 +125,19 @@ std::string General(double value, bool isFloat) {
 
 // ---- custom patterns ("+#;-#;0", "0.0#", "#,##0")
 
-std::vector<std::string> SplitSections(std::string_view spec) {
+std::vector<std::string> SplitSections(std::string_view fmt) {
     std::vector<std::string> sections(1);
     char quote = 0;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        const char c = spec[i];
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        const char c = fmt[i];
         if (quote != 0) {
             sections.back() += c;
             if (c == quote) quote = 0;
             continue;
         }
-        if (c == '\\' && i + 1 < spec.size()) {
+        if (c == '\\' && i + 1 < fmt.size()) {
             sections.back() += c;
-            sections.back() += spec[++i];
+            sections.back() += fmt[++i];
             continue;
         }
         if (c == '\'' || c == '"') quote = c;
@@ -226,9 +226,9 @@ std::string ApplySection(const Section& s, const Digits& d) {
     return out + s.middle + s.suffix;
 }
 
-std::string Custom(double value, std::string_view spec) {
+std::string Custom(double value, std::string_view fmt) {
     if (!std::isfinite(value)) return General(value, false);
-    const std::vector<std::string> sections = SplitSections(spec);
+    const std::vector<std::string> sections = SplitSections(fmt);
     auto digitsFor = [&](const Section& s) { return RoundAbs(s.percent ? value * 100.0 : value, s.maxFrac); };
     std::size_t index = 0;
     if (value < 0 && sections.size() >= 2) index = 1;
@@ -245,17 +245,17 @@ std::string Custom(double value, std::string_view spec) {
     return out;
 }
 
-// Splits "F2" into letter and precision; false when the spec is not a standard one.
-bool StandardSpec(std::string_view spec, char& letter, int& precision) {
-    if (spec.empty()) return false;
-    const char c = static_cast<char>(spec[0] & ~0x20);  // upper case
+// Splits "F2" into letter and precision; false when the format is not a standard one.
+bool StandardFormat(std::string_view fmt, char& letter, int& precision) {
+    if (fmt.empty()) return false;
+    const char c = static_cast<char>(fmt[0] & ~0x20);  // upper case
     if (std::string_view("FDNPGXE").find(c) == std::string_view::npos) return false;
     precision = -1;
-    if (spec.size() > 1) {
+    if (fmt.size() > 1) {
         int p = 0;
-        for (std::size_t i = 1; i < spec.size(); ++i) {
-            if (spec[i] < '0' || spec[i] > '9' || i > 3) return false;
-            p = p * 10 + (spec[i] - '0');
+        for (std::size_t i = 1; i < fmt.size(); ++i) {
+            if (fmt[i] < '0' || fmt[i] > '9' || i > 3) return false;
+            p = p * 10 + (fmt[i] - '0');
         }
         precision = p;
     }
@@ -263,11 +263,11 @@ bool StandardSpec(std::string_view spec, char& letter, int& precision) {
     return true;
 }
 
-std::string FormatDouble(double value, std::string_view spec, bool isFloat) {
+std::string FormatDouble(double value, std::string_view fmt, bool isFloat) {
     char letter;
     int precision;
-    if (spec.empty()) return General(value, isFloat);
-    if (!StandardSpec(spec, letter, precision)) return Custom(value, spec);
+    if (fmt.empty()) return General(value, isFloat);
+    if (!StandardFormat(fmt, letter, precision)) return Custom(value, fmt);
     switch (letter) {
         case 'F':
             return Fixed(value, precision < 0 ? 2 : precision, false);
@@ -289,11 +289,11 @@ std::string FormatDouble(double value, std::string_view spec, bool isFloat) {
     }
 }
 
-std::string FormatInteger(std::int64_t value, std::string_view spec) {
+std::string FormatInteger(std::int64_t value, std::string_view fmt) {
     char letter;
     int precision;
-    if (spec.empty()) return std::to_string(value);
-    if (!StandardSpec(spec, letter, precision)) return Custom(static_cast<double>(value), spec);
+    if (fmt.empty()) return std::to_string(value);
+    if (!StandardFormat(fmt, letter, precision)) return Custom(static_cast<double>(value), fmt);
     if (letter == 'D' || letter == 'G') {
         const bool negative = value < 0;
         std::string digits = std::to_string(value);
@@ -307,7 +307,7 @@ std::string FormatInteger(std::int64_t value, std::string_view spec) {
         char buf[32];
         auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), static_cast<std::uint64_t>(value), 16);
         std::string hex(buf, end);
-        if (spec[0] == 'X') {
+        if (fmt[0] == 'X') {
             for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
         if (precision > 0 && static_cast<int>(hex.size()) < precision) {
@@ -315,7 +315,7 @@ std::string FormatInteger(std::int64_t value, std::string_view spec) {
         }
         return hex;
     }
-    return FormatDouble(static_cast<double>(value), spec, false);
+    return FormatDouble(static_cast<double>(value), fmt, false);
 }
 
 int CodePoints(const std::string& s) {
@@ -328,19 +328,19 @@ int CodePoints(const std::string& s) {
 
 }  // namespace
 
-std::string FormatArg::ToString(std::string_view spec) const {
+std::string FormatArg::ToString(std::string_view fmt) const {
     if (const auto* sv = std::get_if<std::string_view>(&value)) return std::string(*sv);
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return FormatInteger(*i, spec);
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return FormatInteger(*i, fmt);
     if (const auto* u = std::get_if<std::uint64_t>(&value)) {
-        if (*u <= static_cast<std::uint64_t>(INT64_MAX)) return FormatInteger(static_cast<std::int64_t>(*u), spec);
-        return spec.empty() ? std::to_string(*u) : FormatDouble(static_cast<double>(*u), spec, false);
+        if (*u <= static_cast<std::uint64_t>(INT64_MAX)) return FormatInteger(static_cast<std::int64_t>(*u), fmt);
+        return fmt.empty() ? std::to_string(*u) : FormatDouble(static_cast<double>(*u), fmt, false);
     }
-    return FormatDouble(std::get<double>(value), spec, isFloat);
+    return FormatDouble(std::get<double>(value), fmt, isFloat);
 }
 
-std::string FormatNumber(double value, std::string_view spec) { return FormatDouble(value, spec, false); }
-std::string FormatNumber(std::int64_t value, std::string_view spec) { return FormatInteger(value, spec); }
+std::string FormatNumber(double value, std::string_view fmt) { return FormatDouble(value, fmt, false); }
+std::string FormatNumber(std::int64_t value, std::string_view fmt) { return FormatInteger(value, fmt); }
 
 std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args) {
     std::string out;
@@ -371,7 +371,7 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
         const std::string_view body = pattern.substr(i + 1, close - i - 1);
         const std::string_view whole = pattern.substr(i, close - i + 1);
         i = close + 1;
-        // index [, width] [: spec]
+        // index [, width] [: format]
         std::size_t p = 0;
         std::size_t index = 0;
         bool haveIndex = false;
@@ -398,10 +398,10 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
             ok = digits;
             if (negative) width = -width;
         }
-        std::string_view spec;
+        std::string_view fmt;
         if (ok && p < body.size()) {
             if (body[p] == ':') {
-                spec = body.substr(p + 1);
+                fmt = body.substr(p + 1);
             } else {
                 ok = false;
             }
@@ -410,7 +410,7 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
             out.append(whole);  // left as written
             continue;
         }
-        std::string text = args[index].ToString(spec);
+        std::string text = args[index].ToString(fmt);
         const int len = CodePoints(text);
         if (width > len) {
             text.insert(0, static_cast<std::size_t>(width - len), ' ');

@@ -42,7 +42,7 @@ public:
 
     // The argument formatted with a format string (the part after ':' in a placeholder; empty
     // for the general form).
-    std::string ToString(std::string_view spec) const;
+    std::string ToString(std::string_view fmt) const;
 
 private:
     std::variant<std::string_view, std::string, std::int64_t, std::uint64_t, double> value;
@@ -62,7 +62,7 @@ std::string Format(std::string_view pattern, const Args&... args) {
 }
 
 // One number with a format string ("F2", "D2", "+#;-#;0", "" for the general form).
-std::string FormatNumber(double value, std::string_view spec);
-std::string FormatNumber(std::int64_t value, std::string_view spec);
+std::string FormatNumber(double value, std::string_view fmt);
+std::string FormatNumber(std::int64_t value, std::string_view fmt);
 
 }  // namespace cv

@@ -16,7 +16,8 @@ const char* NonEmptyEnv(const char* name) {
 
 std::filesystem::path HomeFolder() {
     if (const char* home = NonEmptyEnv("HOME")) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
     return {};
 }
 

@@ -14,6 +14,8 @@ std::int64_t LocalCalendarSeconds(std::time_t utc) {
     return days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-std::int64_t DeviceTimestamp() { return LocalCalendarSeconds(std::time(nullptr)); }
+std::int64_t DeviceTimestamp() {
+    return LocalCalendarSeconds(std::time(nullptr));
+}
 
 }  // namespace cv

@@ -64,13 +64,27 @@ void JsonWriter::String(std::string_view text) {
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -115,7 +129,8 @@ void JsonWriter::Float(float value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     double read = 0.0;
     std::from_chars(buffer, result.ptr, read);
-    if (static_cast<float>(read) != value) result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+    if (static_cast<float>(read) != value)
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
     out.append(buffer, result.ptr);
     // Whole amounts keep a fraction part, so they stay floats to a reader and -0 keeps its sign.
     if (std::string_view(buffer, result.ptr).find_first_of(".e") == std::string_view::npos) out += ".0";

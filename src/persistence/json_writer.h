@@ -9,7 +9,7 @@
 namespace cv {
 
 class JsonWriter {
-public:
+  public:
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
     void BeginArray() { Open('['); }
@@ -29,7 +29,7 @@ public:
     std::string Take() { return std::move(out); }
     void Reserve(std::size_t bytes) { out.reserve(bytes); }
 
-private:
+  private:
     void Separate() {
         if (needComma) out.push_back(',');
     }

@@ -5,10 +5,9 @@
 // (not JSON, a member of the wrong type, a number out of range) into a failure with a reason,
 // never into a crash or a half-read player.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "economy/player.h"
 

@@ -39,14 +39,22 @@ struct DecodeError : std::runtime_error {
 
 const char* KindName(const SaveJson& j) {
     switch (j.type()) {
-        case SaveJson::value_t::null: return "null";
-        case SaveJson::value_t::object: return "an object";
-        case SaveJson::value_t::array: return "an array";
-        case SaveJson::value_t::string: return "a string";
-        case SaveJson::value_t::boolean: return "true or false";
-        case SaveJson::value_t::binary: return "binary data";
-        case SaveJson::value_t::discarded: return "nothing";
-        default: return "a number";
+        case SaveJson::value_t::null:
+            return "null";
+        case SaveJson::value_t::object:
+            return "an object";
+        case SaveJson::value_t::array:
+            return "an array";
+        case SaveJson::value_t::string:
+            return "a string";
+        case SaveJson::value_t::boolean:
+            return "true or false";
+        case SaveJson::value_t::binary:
+            return "binary data";
+        case SaveJson::value_t::discarded:
+            return "nothing";
+        default:
+            return "a number";
     }
 }
 
@@ -63,7 +71,8 @@ Int ToInt(const SaveJson& j, const Where& where) {
     constexpr auto hi = std::numeric_limits<Int>::max();
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(hi)) Fail(where, "the number " + std::to_string(v) + " is too large");
+        if (v > static_cast<std::uint64_t>(hi))
+            Fail(where, "the number " + std::to_string(v) + " is too large");
         return static_cast<Int>(v);
     }
     if (j.is_number_integer()) {
@@ -79,7 +88,8 @@ Int ToInt(const SaveJson& j, const Where& where) {
         if (!std::isfinite(v) || v != std::floor(v)) Fail(where, "expected a whole number");
         // The lower limit and its negation are powers of two, so both are exact in a double; a
         // whole number below the negation fits.
-        if (v < static_cast<double>(lo) || v >= -static_cast<double>(lo)) Fail(where, "the number is out of range");
+        if (v < static_cast<double>(lo) || v >= -static_cast<double>(lo))
+            Fail(where, "the number is out of range");
         return static_cast<Int>(static_cast<std::int64_t>(v));
     }
     Fail(where, std::string("expected a whole number, found ") + KindName(j));
@@ -213,11 +223,13 @@ std::unique_ptr<Location> ReadLocation(const SaveJson& j, const Where& at) {
     Read(j, at, "Level", l->Level);
     Read(j, at, "IsCompleted", l->IsCompleted);
     ReadObject(j, at, "Wallet", [&](const SaveJson& w, const Where& ww) { ReadItems(w, ww, l->Wallet); });
-    ReadObject(j, at, "Multipliers", [&](const SaveJson& m, const Where& w) { ReadMultipliers(m, w, l->Multipliers); });
+    ReadObject(j, at, "Multipliers",
+               [&](const SaveJson& m, const Where& w) { ReadMultipliers(m, w, l->Multipliers); });
     ReadArray(j, at, "Slots", [&](const SaveJson& e, const Where& w) {
         auto slot = std::make_unique<LocationSlot>();
         Read(e, w, "Id", slot->Id);
-        ReadObject(e, w, "Building", [&](const SaveJson& b, const Where& bw) { ReadBuilding(b, bw, *slot->Building); });
+        ReadObject(e, w, "Building",
+                   [&](const SaveJson& b, const Where& bw) { ReadBuilding(b, bw, *slot->Building); });
         l->Slots.push_back(std::move(slot));
     });
     Read(j, at, "LastSaveTime", l->LastSaveTime);
@@ -250,10 +262,13 @@ std::unique_ptr<Player> ReadPlayer(const SaveJson& j) {
     Read(j, at, "Guid", p->Guid);
     Read(j, at, "CurrentLocationId", p->CurrentLocationId);
     ReadObject(j, at, "Wallet", [&](const SaveJson& w, const Where& ww) {
-        ReadObject(w, ww, "resources", [&](const SaveJson& r, const Where& rw) { ReadItems(r, rw, p->Wallet.resources); });
+        ReadObject(w, ww, "resources",
+                   [&](const SaveJson& r, const Where& rw) { ReadItems(r, rw, p->Wallet.resources); });
     });
-    ReadArray(j, at, "Locations", [&](const SaveJson& e, const Where& w) { p->Locations.push_back(ReadLocation(e, w)); });
-    ReadObject(j, at, "Multipliers", [&](const SaveJson& m, const Where& w) { ReadMultipliers(m, w, p->Multipliers); });
+    ReadArray(j, at, "Locations",
+              [&](const SaveJson& e, const Where& w) { p->Locations.push_back(ReadLocation(e, w)); });
+    ReadObject(j, at, "Multipliers",
+               [&](const SaveJson& m, const Where& w) { ReadMultipliers(m, w, p->Multipliers); });
     ReadArray(j, at, "Quests", [&](const SaveJson& e, const Where& w) {
         Player::QuestProgress q;
         Read(e, w, "Id", q.Id);

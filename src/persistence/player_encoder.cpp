@@ -7,7 +7,7 @@ namespace cv {
 namespace {
 
 class PlayerWriter {
-public:
+  public:
     std::string Write(const Player& p) {
         w.Reserve(64 * 1024);
         w.BeginObject();
@@ -68,7 +68,7 @@ public:
         return w.Take();
     }
 
-private:
+  private:
     void Text(const char* key, std::string_view value) {
         w.Key(key);
         w.String(value);
@@ -218,8 +218,12 @@ private:
 
 }  // namespace
 
-std::string EncodePlayer(const Player& player) { return PlayerWriter().Write(player); }
+std::string EncodePlayer(const Player& player) {
+    return PlayerWriter().Write(player);
+}
 
-SaveJson PlayerToJson(const Player& player) { return SaveJson::parse(EncodePlayer(player)); }
+SaveJson PlayerToJson(const Player& player) {
+    return SaveJson::parse(EncodePlayer(player));
+}
 
 }  // namespace cv

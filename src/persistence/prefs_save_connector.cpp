@@ -50,7 +50,8 @@ bool PrefsSaveConnector::Init(const std::string& userId, OnUpdated onUpdated) {
     if (const PrefsStore::Value* value = prefs.Find(PlayerKey)) {
         const auto* text = std::get_if<std::string>(value);
         if (!text) {
-            Log::Error("Save not loaded: the " + SaveLocation(prefs) + " holds a number, not a saved player. It was "
+            Log::Error("Save not loaded: the " + SaveLocation(prefs) +
+                       " holds a number, not a saved player. It was "
                        "left as it was.");
             return false;
         }
@@ -58,8 +59,8 @@ bool PrefsSaveConnector::Init(const std::string& userId, OnUpdated onUpdated) {
     }
     PlayerDecodeResult loaded = GetPlayerFromSave(stored);
     if (!loaded.Ok()) {
-        Log::Error("Save not loaded: the save in the " + SaveLocation(prefs) + " cannot be read (" + loaded.Error +
-                   "). It was left as it was.");
+        Log::Error("Save not loaded: the save in the " + SaveLocation(prefs) + " cannot be read (" +
+                   loaded.Error + "). It was left as it was.");
         return false;
     }
     // A new player is on disk at once; LastSaveTimestamp stays as it is.

@@ -10,7 +10,7 @@
 namespace cv {
 
 class PrefsSaveConnector : public SaveConnector {
-public:
+  public:
     static constexpr const char* PlayerKey = "player";
 
     explicit PrefsSaveConnector(PrefsStore& prefs) : prefs(prefs) {}
@@ -26,7 +26,7 @@ public:
     bool Init(const std::string& userId, OnUpdated onUpdated) override;
     bool Save(const Player& player) override;
 
-private:
+  private:
     PrefsStore& prefs;
 };
 

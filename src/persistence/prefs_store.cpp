@@ -30,7 +30,9 @@ const T* Typed(const std::map<std::string, PrefsStore::Value, std::less<>>& valu
 
 }  // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path file) : file(std::move(file)) { Open(); }
+PrefsStore::PrefsStore(std::filesystem::path file) : file(std::move(file)) {
+    Open();
+}
 
 PrefsStore::~PrefsStore() = default;
 
@@ -43,7 +45,9 @@ PrefsStore& PrefsStore::Shared() {
     return *slot;
 }
 
-void PrefsStore::SetShared(std::shared_ptr<PrefsStore> store) { SharedSlot() = std::move(store); }
+void PrefsStore::SetShared(std::shared_ptr<PrefsStore> store) {
+    SharedSlot() = std::move(store);
+}
 
 void PrefsStore::Fail(const std::string& what) {
     error = "Preferences file " + (file.empty() ? std::string("(none)") : file.string()) + ": " + what;
@@ -71,7 +75,8 @@ void PrefsStore::Open() {
         const std::string detail = db.ErrorMessage();
         db.Close();
         values.clear();
-        Fail(SqliteDatabase::Describe(code) + " (" + detail + "); it was left as it was and nothing will be saved");
+        Fail(SqliteDatabase::Describe(code) + " (" + detail +
+             "); it was left as it was and nothing will be saved");
         return;
     }
     if (readOnly) Fail("it is read-only; changes cannot be saved");
@@ -84,7 +89,8 @@ bool PrefsStore::Load() {
         // WAL keeps readers and the writer apart, and a torn write never reaches the main file.
         if (!db.Exec("PRAGMA journal_mode=WAL")) return false;
         if (!db.Exec("PRAGMA synchronous=FULL")) return false;
-        if (!db.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)")) {
+        if (!db.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                     "value)")) {
             return false;
         }
     } else {
@@ -108,8 +114,8 @@ bool PrefsStore::Load() {
             values[std::move(key)] = static_cast<float>(select.ColumnDouble(2));
         } else {
             // Left in the file untouched: only keys that are set or deleted are ever written.
-            Log::Warning("Preferences file " + file.string() + ": key \"" + key + "\" has an unknown type \"" + type +
-                         "\" and is ignored");
+            Log::Warning("Preferences file " + file.string() + ": key \"" + key +
+                         "\" has an unknown type \"" + type + "\" and is ignored");
         }
     }
     return !select.Failed();
@@ -117,8 +123,10 @@ bool PrefsStore::Load() {
 
 void PrefsStore::MarkChanged(std::string_view key, bool deleted) {
     const auto change = pending.find(key);
-    if (change == pending.end()) pending.emplace(std::string(key), deleted);
-    else change->second = deleted;
+    if (change == pending.end())
+        pending.emplace(std::string(key), deleted);
+    else
+        change->second = deleted;
 }
 
 template <typename T>
@@ -141,8 +149,12 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
     }
     Set(key, std::string(value));
 }
-void PrefsStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PrefsStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto* v = Typed<std::string>(values, key);
@@ -159,7 +171,9 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     return v ? *v : defaultValue;
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
 const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
     const auto it = values.find(key);
@@ -181,8 +195,10 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::Save() {
     if (!db.IsOpen()) {
         // The open failure stays the reason; say again that nothing was written.
-        if (error.empty()) Fail("it is not open; nothing was saved");
-        else Log::Error(error);
+        if (error.empty())
+            Fail("it is not open; nothing was saved");
+        else
+            Log::Error(error);
         return false;
     }
     if (readOnly) {
@@ -201,14 +217,16 @@ bool PrefsStore::WriteChanges() {
     auto failWith = [this](int code) {
         const std::string detail = db.ErrorMessage();
         db.Exec("ROLLBACK");
-        Fail(SqliteDatabase::Describe(code) + " (" + detail + "); the previous save was kept and the changes are "
+        Fail(SqliteDatabase::Describe(code) + " (" + detail +
+             "); the previous save was kept and the changes are "
              "not saved yet");
         return false;
     };
     // IMMEDIATE takes the write lock now, so a lock held elsewhere fails here, before any change.
     if (!db.Exec("BEGIN IMMEDIATE")) {
         const int code = db.ErrorCode();
-        Fail(SqliteDatabase::Describe(code) + " (" + db.ErrorMessage() + "); the previous save was kept and the "
+        Fail(SqliteDatabase::Describe(code) + " (" + db.ErrorMessage() +
+             "); the previous save was kept and the "
              "changes are not saved yet");
         return false;
     }

@@ -18,7 +18,7 @@
 namespace cv {
 
 class PrefsStore {
-public:
+  public:
     static constexpr const char* FileName = "prefs.sqlite3";
 
     using Value = std::variant<std::string, int, float>;
@@ -59,7 +59,7 @@ public:
     bool Save();
     bool HasUnsavedChanges() const { return cleared || !pending.empty(); }
 
-private:
+  private:
     void Open();
     bool Load();
     void Fail(const std::string& what);

@@ -9,7 +9,7 @@ namespace cv {
 class Player;
 
 class SaveConnector {
-public:
+  public:
     using OnUpdated = std::function<void(std::unique_ptr<Player>)>;
 
     virtual ~SaveConnector() = default;

@@ -45,7 +45,8 @@ SaveController* SaveController::Instance() {
     return CreateInstance(std::make_unique<PrefsSaveConnector>(PrefsStore::Shared()), DefaultUserId());
 }
 
-SaveController* SaveController::CreateInstance(std::unique_ptr<SaveConnector> connector, const std::string& userId) {
+SaveController* SaveController::CreateInstance(std::unique_ptr<SaveConnector> connector,
+                                               const std::string& userId) {
     auto& slot = InstanceSlot();
     if (slot || DestroyedFlag()) return slot.get();
     slot.reset(new SaveController(std::move(connector)));
@@ -70,7 +71,9 @@ void SaveController::ResetInstance() {
     DestroyedFlag() = false;
 }
 
-bool SaveController::IsDestroyed() { return DestroyedFlag(); }
+bool SaveController::IsDestroyed() {
+    return DestroyedFlag();
+}
 
 std::string SaveController::DefaultUserId() {
     const std::string stored = PrefsStore::Shared().GetString(UserIdKey);
@@ -85,16 +88,18 @@ std::int64_t SaveController::GetTimestamp() {
     return clock ? clock() : DeviceTimestamp();
 }
 
-void SaveController::SetClock(Clock clock) { ClockSlot() = std::move(clock); }
+void SaveController::SetClock(Clock clock) {
+    ClockSlot() = std::move(clock);
+}
 
-SaveController::SaveController(std::unique_ptr<SaveConnector> connector) : saveConnector(std::move(connector)) {}
+SaveController::SaveController(std::unique_ptr<SaveConnector> connector)
+    : saveConnector(std::move(connector)) {}
 
 SaveController::~SaveController() = default;
 
 void SaveController::Load(const std::string& userId) {
-    const bool ready = saveConnector->Init(userId, [this](std::unique_ptr<cv::Player> received) {
-        OnSaveReceived(std::move(received));
-    });
+    const bool ready = saveConnector->Init(
+        userId, [this](std::unique_ptr<cv::Player> received) { OnSaveReceived(std::move(received)); });
     // An unreadable save gets no repeating save, so nothing ever writes over it.
     repeating = ready;
 }
@@ -132,11 +137,14 @@ void SaveController::OnApplicationPause(bool paused) {
     if (paused) Save();
 }
 
-void SaveController::OnDisable() { Save(); }
+void SaveController::OnDisable() {
+    Save();
+}
 
 void SaveController::OnDestroy() {
     Save();
-    if (lastSaveFailed) Log::Error("The game is closing with its latest progress unsaved (see the error above)");
+    if (lastSaveFailed)
+        Log::Error("The game is closing with its latest progress unsaved (see the error above)");
 }
 
 }  // namespace cv

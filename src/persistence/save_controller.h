@@ -18,7 +18,7 @@ namespace cv {
 class Player;
 
 class SaveController {
-public:
+  public:
     static constexpr double SavePeriod = 30.0;  // seconds between the repeating saves
     static constexpr const char* UserIdKey = "player_guid";
 
@@ -29,7 +29,8 @@ public:
     static SaveController* Instance();
     // Creates the controller with the given connector (tests, another connector). Replaces
     // nothing: when a controller exists it is returned as it is. None after Destroy().
-    static SaveController* CreateInstance(std::unique_ptr<SaveConnector> connector, const std::string& userId);
+    static SaveController* CreateInstance(std::unique_ptr<SaveConnector> connector,
+                                          const std::string& userId);
     // The application quits: a last save, and from now on Instance() gives none.
     static void Destroy();
     // Forgets the controller without saving and allows a new one (tests).
@@ -64,7 +65,7 @@ public:
     void OnApplicationPause(bool paused);
     void OnDisable();
 
-private:
+  private:
     explicit SaveController(std::unique_ptr<SaveConnector> connector);
     void Load(const std::string& userId);
     void OnSaveReceived(std::unique_ptr<cv::Player> received);

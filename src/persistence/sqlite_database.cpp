@@ -65,7 +65,9 @@ void SqliteStatement::Reset() {
     failedCode = 0;
 }
 
-int SqliteStatement::ColumnType(int column) const { return stmt ? sqlite3_column_type(stmt, column) : SQLITE_NULL; }
+int SqliteStatement::ColumnType(int column) const {
+    return stmt ? sqlite3_column_type(stmt, column) : SQLITE_NULL;
+}
 
 std::string SqliteStatement::ColumnText(int column) const {
     if (!stmt) return {};
@@ -75,9 +77,13 @@ std::string SqliteStatement::ColumnText(int column) const {
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
-std::int64_t SqliteStatement::ColumnInt(int column) const { return stmt ? sqlite3_column_int64(stmt, column) : 0; }
+std::int64_t SqliteStatement::ColumnInt(int column) const {
+    return stmt ? sqlite3_column_int64(stmt, column) : 0;
+}
 
-double SqliteStatement::ColumnDouble(int column) const { return stmt ? sqlite3_column_double(stmt, column) : 0.0; }
+double SqliteStatement::ColumnDouble(int column) const {
+    return stmt ? sqlite3_column_double(stmt, column) : 0.0;
+}
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
     : db(std::exchange(other.db, nullptr)), openFailure(std::exchange(other.openFailure, 0)) {}
@@ -91,11 +97,14 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
     return *this;
 }
 
-SqliteDatabase::~SqliteDatabase() { Close(); }
+SqliteDatabase::~SqliteDatabase() {
+    Close();
+}
 
 bool SqliteDatabase::Open(const std::filesystem::path& file, Mode mode) {
     Close();
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int flags =
+        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(file.string().c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -118,7 +127,9 @@ void SqliteDatabase::Close() {
     }
 }
 
-bool SqliteDatabase::IsReadOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
+bool SqliteDatabase::IsReadOnly() const {
+    return db && sqlite3_db_readonly(db, "main") == 1;
+}
 
 void SqliteDatabase::SetBusyTimeout(int milliseconds) {
     if (db) sqlite3_busy_timeout(db, milliseconds);
@@ -151,16 +162,25 @@ int SqliteDatabase::ErrorCode() const {
 
 std::string SqliteDatabase::Describe(int code) {
     switch (code & 0xff) {
-        case SQLITE_NOTADB: return "it is not a database";
-        case SQLITE_CORRUPT: return "it is damaged";
+        case SQLITE_NOTADB:
+            return "it is not a database";
+        case SQLITE_CORRUPT:
+            return "it is damaged";
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "it is locked by another program";
-        case SQLITE_READONLY: return "it is read-only";
-        case SQLITE_CANTOPEN: return "it cannot be opened";
-        case SQLITE_PERM: return "access to it is denied";
-        case SQLITE_FULL: return "the disk is full";
-        case SQLITE_IOERR: return "the disk reported an error";
-        default: return sqlite3_errstr(code);
+        case SQLITE_LOCKED:
+            return "it is locked by another program";
+        case SQLITE_READONLY:
+            return "it is read-only";
+        case SQLITE_CANTOPEN:
+            return "it cannot be opened";
+        case SQLITE_PERM:
+            return "access to it is denied";
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_IOERR:
+            return "the disk reported an error";
+        default:
+            return sqlite3_errstr(code);
     }
 }
 

@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace cv {
 
 class SqliteStatement {
-public:
+  public:
     SqliteStatement() = default;
     SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db(db), stmt(stmt) {}
     SqliteStatement(SqliteStatement&& other) noexcept;
@@ -44,14 +44,14 @@ public:
     std::int64_t ColumnInt(int column) const;
     double ColumnDouble(int column) const;
 
-private:
+  private:
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     int failedCode = 0;
 };
 
 class SqliteDatabase {
-public:
+  public:
     enum class Mode { ReadWriteCreate, ReadOnly };
 
     SqliteDatabase() = default;
@@ -84,7 +84,7 @@ public:
 
     sqlite3* Handle() const { return db; }
 
-private:
+  private:
     sqlite3* db = nullptr;
     int openFailure = 0;
 };

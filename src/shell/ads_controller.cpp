@@ -22,7 +22,9 @@ AdsController* AdsController::Instance() {
     return made;
 }
 
-AdsController* AdsController::Current() { return Slot().get(); }
+AdsController* AdsController::Current() {
+    return Slot().get();
+}
 
 AdsController* AdsController::Install(std::unique_ptr<RewardedVideoService> service) {
     auto& slot = Slot();
@@ -31,13 +33,17 @@ AdsController* AdsController::Install(std::unique_ptr<RewardedVideoService> serv
     return slot.get();
 }
 
-void AdsController::ResetInstance() { Slot().reset(); }
+void AdsController::ResetInstance() {
+    Slot().reset();
+}
 
 AdsController::AdsController(std::unique_ptr<RewardedVideoService> service) : service(std::move(service)) {}
 
 AdsController::~AdsController() = default;
 
-bool AdsController::IsRewardedVideoLoaded() const { return service->IsRewardedVideoReady(); }
+bool AdsController::IsRewardedVideoLoaded() const {
+    return service->IsRewardedVideoReady();
+}
 
 void AdsController::ShowRewardedVideo(std::function<void()> onSuccess, std::function<void()> onFail,
                                       const std::string& context) {
@@ -57,6 +63,8 @@ void AdsController::UnsubscribeInitialised(RewardedVideoService::Handle handle) 
     service->UnsubscribeInitialised(handle);
 }
 
-void AdsController::Update(float deltaTime) { service->Update(deltaTime); }
+void AdsController::Update(float deltaTime) {
+    service->Update(deltaTime);
+}
 
 }  // namespace cv

@@ -13,7 +13,7 @@
 namespace cv {
 
 class AdsController {
-public:
+  public:
     // The controller, made on first use with the local service; none once the application is
     // quitting.
     static AdsController* Instance();
@@ -36,7 +36,8 @@ public:
     bool IsRewardedVideoLoaded() const;
     // With a video ready: raises OnRewardedVideoWillShow(context) and shows it for the placement
     // `context`. Otherwise calls onFail at once, when it is set.
-    void ShowRewardedVideo(std::function<void()> onSuccess, std::function<void()> onFail, const std::string& context);
+    void ShowRewardedVideo(std::function<void()> onSuccess, std::function<void()> onFail,
+                           const std::string& context);
 
     // The service's initialised notice (late listeners are told at once).
     RewardedVideoService::Handle SubscribeInitialised(std::function<void()> listener);
@@ -46,7 +47,7 @@ public:
 
     RewardedVideoService& Service() const { return *service; }
 
-private:
+  private:
     explicit AdsController(std::unique_ptr<RewardedVideoService> service);
 
     std::unique_ptr<RewardedVideoService> service;

@@ -20,10 +20,12 @@ void LocalRewardedVideoService::UnsubscribeInitialised(Handle handle) {
 }
 
 bool LocalRewardedVideoService::IsRewardedVideoReady() const {
-    return initialised && settings.VideosAvailable && !showing && outcome == Outcome::None && reloadLeft <= 0.0f;
+    return initialised && settings.VideosAvailable && !showing && outcome == Outcome::None &&
+           reloadLeft <= 0.0f;
 }
 
-void LocalRewardedVideoService::ShowRewardedVideo(const std::string& forPlacement, Callback success, Callback fail) {
+void LocalRewardedVideoService::ShowRewardedVideo(const std::string& forPlacement, Callback success,
+                                                  Callback fail) {
     if (!IsRewardedVideoReady()) {
         // Still answered on the main loop, like a real service: with the next Update.
         if (outcome == Outcome::None && !showing) {
@@ -31,7 +33,8 @@ void LocalRewardedVideoService::ShowRewardedVideo(const std::string& forPlacemen
             onFail = std::move(fail);
             outcome = Outcome::Failure;
         } else if (fail) {
-            Log::Warning("Rewarded video requested for \"" + forPlacement + "\" while another one is playing");
+            Log::Warning("Rewarded video requested for \"" + forPlacement +
+                         "\" while another one is playing");
             fail();
         }
         return;

@@ -17,7 +17,7 @@ struct LocalAdsSettings {
 };
 
 class LocalRewardedVideoService : public RewardedVideoService {
-public:
+  public:
     explicit LocalRewardedVideoService(LocalAdsSettings settings = {}) : settings(settings) {}
 
     Handle SubscribeInitialised(Callback listener) override;
@@ -37,7 +37,7 @@ public:
 
     LocalAdsSettings& Settings() { return settings; }
 
-private:
+  private:
     enum class Outcome { None, Success, Failure };
 
     LocalAdsSettings settings;

@@ -9,7 +9,7 @@
 namespace cv {
 
 class RewardedVideoService {
-public:
+  public:
     using Callback = std::function<void()>;
     using Handle = Event<>::Handle;
 

@@ -27,13 +27,15 @@ AnalyticsController* AnalyticsController::Instance() {
     if (AnalyticsController* live = Current()) return live;
     if (SingletonUtility::IsApplicationQuit) return nullptr;
     const auto dir = DataDirectory();
-    AnalyticsController* made =
-        Install(std::make_unique<LocalAnalyticsService>(dir.empty() ? dir : dir / LocalAnalyticsService::FileName));
+    AnalyticsController* made = Install(
+        std::make_unique<LocalAnalyticsService>(dir.empty() ? dir : dir / LocalAnalyticsService::FileName));
     cv::Log::Info("AnalyticsController instanced from scratch.");
     return made;
 }
 
-AnalyticsController* AnalyticsController::Current() { return Slot().get(); }
+AnalyticsController* AnalyticsController::Current() {
+    return Slot().get();
+}
 
 AnalyticsController* AnalyticsController::Install(std::unique_ptr<AnalyticsService> service) {
     auto& slot = Slot();
@@ -51,7 +53,8 @@ void AnalyticsController::ResetInstance() {
     Slot().reset();
 }
 
-AnalyticsController::AnalyticsController(std::unique_ptr<AnalyticsService> service) : service(std::move(service)) {
+AnalyticsController::AnalyticsController(std::unique_ptr<AnalyticsService> service)
+    : service(std::move(service)) {
     ads = AdsController::Instance();
     player = CurrentPlayer();
     if (ads) initialisedHandle = ads->SubscribeInitialised([this] { isSdkInitialized = true; });
@@ -93,7 +96,9 @@ void AnalyticsController::SpendHard(int amount, const std::string& item) {
     service->SetHardCurrency(std::isnan(gems) ? 0 : static_cast<int>(clamped));
 }
 
-void AnalyticsController::Log(const std::string& message) { cv::Log::Info("AnalyticsController: " + message); }
+void AnalyticsController::Log(const std::string& message) {
+    cv::Log::Info("AnalyticsController: " + message);
+}
 
 void AnalyticsController::Update(float deltaTime) {
     if (!started) {

@@ -16,7 +16,7 @@ class AdsController;
 class Player;
 
 class AnalyticsController {
-public:
+  public:
     static constexpr const char* Session = "session";
     static constexpr const char* AppLifetime = "player_lifetime";
     static constexpr float AppLifetimePeriod = 5.0f;
@@ -48,7 +48,7 @@ public:
     bool IsStarted() const { return started; }
     AnalyticsService& Service() const { return *service; }
 
-private:
+  private:
     explicit AnalyticsController(std::unique_ptr<AnalyticsService> service);
     cv::Player* CurrentPlayer();
     void StartSession();

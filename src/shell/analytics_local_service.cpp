@@ -10,12 +10,13 @@ namespace cv {
 
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path file) : file(std::move(file)) {
     auto fail = [this](const std::string& why) {
-        Log::Error("Analytics file " + (this->file.empty() ? std::string("(none)") : this->file.string()) + ": " +
-                   why + "; analytics are not recorded in this run");
+        Log::Error("Analytics file " + (this->file.empty() ? std::string("(none)") : this->file.string()) +
+                   ": " + why + "; analytics are not recorded in this run");
         db.Close();
     };
     std::string error;
-    if (this->file.empty() || (this->file.has_parent_path() && !EnsureDirectory(this->file.parent_path(), error))) {
+    if (this->file.empty() ||
+        (this->file.has_parent_path() && !EnsureDirectory(this->file.parent_path(), error))) {
         fail(error.empty() ? "no data folder is known" : error);
         return;
     }
@@ -25,13 +26,16 @@ LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path file) : file(
     }
     db.SetBusyTimeout(200);
     if (!db.Exec("PRAGMA journal_mode=WAL") || !db.Exec("PRAGMA synchronous=NORMAL") ||
-        !db.Exec("CREATE TABLE IF NOT EXISTS analytics (id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
+        !db.Exec("CREATE TABLE IF NOT EXISTS analytics (id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER "
+                 "NOT NULL, "
                  "kind TEXT NOT NULL, name TEXT NOT NULL, value, properties TEXT)")) {
         fail(SqliteDatabase::Describe(db.ErrorCode()) + " (" + db.ErrorMessage() + ")");
     }
 }
 
-void LocalAnalyticsService::GameStart() { Record("game_start", "", nullptr, true); }
+void LocalAnalyticsService::GameStart() {
+    Record("game_start", "", nullptr, true);
+}
 
 void LocalAnalyticsService::FeatureUnlocked(const std::string& featureType, const std::string& featureName) {
     const AnalyticsValue value = featureName;
@@ -59,23 +63,31 @@ std::string LocalAnalyticsService::PropertiesJson() const {
 void LocalAnalyticsService::Record(const char* kind, const std::string& name, const AnalyticsValue* value,
                                    bool withProperties) {
     if (!db.IsOpen()) return;
-    auto insert = db.Prepare("INSERT INTO analytics (time, kind, name, value, properties) VALUES (?1, ?2, ?3, ?4, ?5)");
+    auto insert =
+        db.Prepare("INSERT INTO analytics (time, kind, name, value, properties) VALUES (?1, ?2, ?3, ?4, ?5)");
     if (insert.Valid()) {
         insert.Bind(1, static_cast<std::int64_t>(SaveController::GetTimestamp()));
         insert.Bind(2, std::string_view(kind));
         insert.Bind(3, std::string_view(name));
-        if (!value) insert.BindNull(4);
-        else if (const auto* s = std::get_if<std::string>(value)) insert.Bind(4, std::string_view(*s));
-        else if (const auto* i = std::get_if<int>(value)) insert.Bind(4, static_cast<std::int64_t>(*i));
-        else insert.Bind(4, static_cast<double>(std::get<float>(*value)));
-        if (withProperties) insert.Bind(5, std::string_view(PropertiesJson()));
-        else insert.BindNull(5);
+        if (!value)
+            insert.BindNull(4);
+        else if (const auto* s = std::get_if<std::string>(value))
+            insert.Bind(4, std::string_view(*s));
+        else if (const auto* i = std::get_if<int>(value))
+            insert.Bind(4, static_cast<std::int64_t>(*i));
+        else
+            insert.Bind(4, static_cast<double>(std::get<float>(*value)));
+        if (withProperties)
+            insert.Bind(5, std::string_view(PropertiesJson()));
+        else
+            insert.BindNull(5);
         insert.Step();
     }
     if ((!insert.Valid() || insert.Failed()) && !reportedWriteFailure) {
         // Once per run: analytics must not flood the log.
         reportedWriteFailure = true;
-        Log::Error("Analytics file " + file.string() + ": a record was not written (" + db.ErrorMessage() + ")");
+        Log::Error("Analytics file " + file.string() + ": a record was not written (" + db.ErrorMessage() +
+                   ")");
     }
 }
 

@@ -15,7 +15,7 @@
 namespace cv {
 
 class LocalAnalyticsService : public AnalyticsService {
-public:
+  public:
     static constexpr const char* FileName = "analytics.sqlite3";
 
     // A file that cannot be used is reported once; the calls are then only kept in memory.
@@ -30,7 +30,7 @@ public:
     const std::filesystem::path& File() const { return file; }
     const std::map<std::string, AnalyticsValue>& GlobalProperties() const { return properties; }
 
-private:
+  private:
     void Record(const char* kind, const std::string& name, const AnalyticsValue* value, bool withProperties);
     std::string PropertiesJson() const;
 

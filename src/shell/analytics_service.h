@@ -11,7 +11,7 @@ using AnalyticsValue = std::variant<std::string, int, float>;
 std::string AnalyticsValueText(const AnalyticsValue& value);
 
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
 
     // Marks the start of a session.

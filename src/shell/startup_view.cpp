@@ -54,7 +54,8 @@ StartupView* StartupView::Build(Scene& scene) {
     sky->SetGradient(palette::SkyTop, palette::Dawn);
     sky->SetRaycastTarget(false);
 
-    EllipseAt(art, "SunGlow", Color::Rgb(0xFFE9A8, 0.45f), {0.8f, 0.86f}, {0.0f, 0.0f}, {430.0f, 430.0f});
+    EllipseAt(art, "SunHalo", Color::Rgb(0xFFF8DC, 0.22f), {0.8f, 0.86f}, {0.0f, 0.0f}, {470.0f, 470.0f});
+    EllipseAt(art, "SunGlow", Color::Rgb(0xFFF1B8, 0.45f), {0.8f, 0.86f}, {0.0f, 0.0f}, {330.0f, 330.0f});
     EllipseAt(art, "Sun", Color::Rgb(0xFFD966), {0.8f, 0.86f}, {0.0f, 0.0f}, {240.0f, 240.0f});
 
     auto* view = canvas->AddComponent<StartupView>();
@@ -67,7 +68,6 @@ StartupView* StartupView::Build(Scene& scene) {
     EllipseAt(hills, "FarLeft", Color::Rgb(0xB2DC93), {0.15f, 0.0f}, {0.0f, 330.0f}, {1150.0f, 580.0f});
     EllipseAt(hills, "FarRight", Color::Rgb(0xA1D283), {0.9f, 0.0f}, {0.0f, 300.0f}, {1250.0f, 640.0f});
     EllipseAt(hills, "Near", palette::Leaf, {0.5f, 0.0f}, {0.0f, 40.0f}, {1950.0f, 720.0f});
-    EllipseAt(hills, "Path", Color::Rgb(0xE9C98F), {0.5f, 0.0f}, {40.0f, -30.0f}, {260.0f, 420.0f});
 
     Node* village = ui::MakeRect(art, "Village")->node();
     IconAt(village, "TreeFarLeft", "tree", {0.05f, 0.0f}, {0.0f, 520.0f}, 110.0f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/draw/draw_builder.h"
+#include "engine/draw/icon_metrics.h"
 #include "engine/draw/particle_burst.h"
 #include "engine/draw/sprite_renderer.h"
 #include "engine/draw/walk_cycle.h"
@@ -204,6 +205,30 @@ TEST_F(DrawListTest, FilledImagesCutTheirBoxAndTexture) {
         EXPECT_NEAR(icon.U1, c.u1, 1e-5f);
         EXPECT_NEAR(icon.V1, c.v1, 1e-5f);
     }
+}
+
+TEST_F(DrawListTest, PreserveAspectFitsTheIconInsideItsBox) {
+    IconMetrics::SetProvider([](std::string_view id) { return id == "banner" ? 2.0f : 0.5f; });
+    Node* canvas = MakeCanvas()->node();
+    Image* wide = MakeImage(canvas, "Wide", {0, 0}, {200, 200});
+    wide->SetIcon("banner");
+    wide->SetPreserveAspect(true);
+    Image* tall = MakeImage(canvas, "Tall", {0, 0}, {200, 200});
+    tall->SetIcon("pole");
+    tall->SetPreserveAspect(true);
+    Image* free = MakeImage(canvas, "Free", {0, 0}, {200, 200});
+    free->SetIcon("banner");
+    Build();
+    IconMetrics::SetProvider(nullptr);
+    const DrawIconCmd& w = At<DrawIconCmd>(0);
+    EXPECT_FLOAT_EQ(w.W, 100);
+    EXPECT_FLOAT_EQ(w.H, 50);
+    EXPECT_FLOAT_EQ(w.Y, 455);  // centred vertically
+    const DrawIconCmd& t = At<DrawIconCmd>(1);
+    EXPECT_FLOAT_EQ(t.W, 50);
+    EXPECT_FLOAT_EQ(t.H, 100);
+    EXPECT_FLOAT_EQ(t.X, 245);
+    EXPECT_FLOAT_EQ(At<DrawIconCmd>(2).H, 100) << "stretched without it";
 }
 
 float MeshArea(const DrawMeshCmd& mesh) {

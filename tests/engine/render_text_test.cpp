@@ -230,20 +230,28 @@ TEST_F(RenderTest, AnAnimatedTextSizeReusesAFewRasters) {
     EXPECT_LE(renderer->Textures().Size(), 22u) << "81 sizes drawn";
 }
 
-TEST_F(RenderTest, ScaledRastersStillCoverTheAskedSize) {
-    // 70 px is drawn from the 72 px raster, shrunk.
-    DrawList list = BlackList();
-    list.Commands.emplace_back(TextCmd("HH", 0, 0, 70.0f));
-    const PixelImage image = Draw(list);
-    int right = -1;
-    for (int y = 0; y < image.Height; ++y) {
-        for (int x = 0; x < image.Width; ++x) {
-            if (!IsBlack(image.At(x, y))) right = std::max(right, x);
+TEST_F(RenderTest, ScaledRastersAreDrawnAtTheAskedSize) {
+    // 70 px text comes from the 72 px raster, shrunk to 70/72 of it.
+    auto litWidth = [this](float size) {
+        DrawList list = BlackList();
+        list.Commands.emplace_back(TextCmd("HH", 0, 0, size));
+        const PixelImage image = Draw(list);
+        int left = image.Width;
+        int right = -1;
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < image.Width; ++x) {
+                if (image.At(x, y).r > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
         }
-    }
-    const float expected = renderer->Shaper().Measure("HH", 72, false).x * 70.0f / 72.0f;
-    EXPECT_NEAR(static_cast<float>(right + 1), expected, 6.0f);
-    EXPECT_LT(static_cast<float>(right + 1), renderer->Shaper().Measure("HH", 72, false).x);
+        return static_cast<float>(right - left + 1);
+    };
+    const float at72 = litWidth(72.0f);
+    const float at70 = litWidth(70.0f);
+    ASSERT_GT(at72, 40.0f);
+    EXPECT_NEAR(at70 / at72, 70.0f / 72.0f, 0.02f);
 }
 
 }  // namespace

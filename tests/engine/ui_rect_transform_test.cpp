@@ -94,6 +94,29 @@ TEST_F(RectTransformTest, NestedRectanglesFollowTheirParents) {
     EXPECT_EQ(fill->Size(), (Vec2{600, 400}));
 }
 
+TEST_F(RectTransformTest, SizesFollowReparentingScreenChangesAndCanvasModes) {
+    Canvas* canvasComponent = MakeCanvas();
+    Node* canvas = canvasComponent->node();
+    RectTransform* narrow = MakeRect(canvas, "Narrow", {0, 0}, {400, 100});
+    RectTransform* wide = MakeRect(canvas, "Wide", {0, 0}, {600, 100});
+    RectTransform* fill = narrow->node()->CreateChild("Fill")->AddComponent<RectTransform>();
+    fill->Stretch();
+    EXPECT_EQ(fill->Size().x, 400.0f);
+    fill->node()->SetParent(wide->node(), false);
+    EXPECT_EQ(fill->Size().x, 600.0f);
+    fill->node()->SetParent(canvas, false);
+    EXPECT_EQ(fill->Size(), (Vec2{1080, 1920}));
+    Screen::SetSize({1080, 2400});
+    EXPECT_EQ(fill->Size(), (Vec2{1080, 2400}));
+    canvasComponent->SetRenderMode(RenderMode::WorldSpace);
+    canvas->GetRectTransform()->SetSizeDelta({10, 20});
+    EXPECT_EQ(fill->Size(), (Vec2{10, 20})) << "a world-space canvas is as large as it is set";
+    Node* fillNode = fill->node();
+    fill->Destroy();
+    SceneManager::Main().Update(0);
+    EXPECT_EQ(fillNode->GetRectTransform(), nullptr);
+}
+
 TEST_F(RectTransformTest, LocalPositionOfAUiNodeMovesItsAnchoredPosition) {
     Node* canvas = MakeCanvas()->node();
     RectTransform* rt = canvas->CreateChild("R")->AddComponent<RectTransform>();

@@ -10,7 +10,7 @@ namespace cv {
 namespace {
 
 class GameClock : public ::testing::Test {
-protected:
+  protected:
     // The zone guards are gone by now: read the process's own zone again.
     void TearDown() override { tzset(); }
 };

@@ -49,22 +49,41 @@ TEST(PlayerCodec, MemberNamesAndOrderOfEveryRecord) {
         const char* pointer;
         Names keys;
     } cases[] = {
-        {"", {"Guid", "CurrentLocationId", "Wallet", "Locations", "Multipliers", "Quests", "Timers",
-              "FirstSaveTimestamp", "LastSaveTimestamp", "LastAdsX2TimerTarget", "LastAdsX2TimerActivated",
-              "LastGoldCollectedTime", "AdsX2GiftCollected", "RowInfos", "DeepAmount", "Stats", "IsCastleOpened",
-              "IsMineOpened", "IsLootOpened", "AreTutorialsBypass"}},
+        {"",
+         {"Guid",
+          "CurrentLocationId",
+          "Wallet",
+          "Locations",
+          "Multipliers",
+          "Quests",
+          "Timers",
+          "FirstSaveTimestamp",
+          "LastSaveTimestamp",
+          "LastAdsX2TimerTarget",
+          "LastAdsX2TimerActivated",
+          "LastGoldCollectedTime",
+          "AdsX2GiftCollected",
+          "RowInfos",
+          "DeepAmount",
+          "Stats",
+          "IsCastleOpened",
+          "IsMineOpened",
+          "IsLootOpened",
+          "AreTutorialsBypass"}},
         {"/Wallet", {"resources"}},
         {"/Wallet/resources", {"items"}},
         {"/Wallet/resources/items/0", item},
-        {"/Locations/0", {"Id", "Level", "IsCompleted", "Wallet", "Multipliers", "Slots", "LastSaveTime",
-                          "LastGoldCollectedTime"}},
+        {"/Locations/0",
+         {"Id", "Level", "IsCompleted", "Wallet", "Multipliers", "Slots", "LastSaveTime",
+          "LastGoldCollectedTime"}},
         {"/Locations/0/Wallet", {"items"}},
         {"/Locations/0/Wallet/items/0", item},
         {"/Locations/0/Multipliers", {"List"}},
         {"/Locations/0/Multipliers/List/0", multiplier},
         {"/Locations/0/Slots/0", {"Id", "Building"}},
-        {"/Locations/0/Slots/0/Building", {"id", "rank", "workers", "upgrades", "TimerTarget", "TimerValue",
-                                           "buildTimerTarget", "BuildTimerValue"}},
+        {"/Locations/0/Slots/0/Building",
+         {"id", "rank", "workers", "upgrades", "TimerTarget", "TimerValue", "buildTimerTarget",
+          "BuildTimerValue"}},
         {"/Locations/0/Slots/0/Building/upgrades/items/0", item},
         {"/Multipliers/List/1", multiplier},
         {"/Quests/0", {"Id", "Base", "Value", "IsCompleted", "IsCollected"}},
@@ -72,8 +91,8 @@ TEST(PlayerCodec, MemberNamesAndOrderOfEveryRecord) {
         {"/Timers/0/Info", {"Id", "MaxOfflineTime", "AutoCreate", "IsRepeating", "Duration", "Callback"}},
         {"/Timers/0/Info/Callback", {"Actions"}},
         {"/RowInfos/0", {"RowId", "CelIInfos"}},
-        {"/RowInfos/0/CelIInfos/0", {"RowId", "ColumnId", "CellStateType", "CellMaterialType", "CellBonusType",
-                                     "Damage"}},
+        {"/RowInfos/0/CelIInfos/0",
+         {"RowId", "ColumnId", "CellStateType", "CellMaterialType", "CellBonusType", "Damage"}},
         {"/Stats/0", {"Type", "Count"}},
     };
     for (const auto& c : cases) {
@@ -157,7 +176,8 @@ TEST(PlayerCodec, FloatsReadBackAsTheSameFloat) {
     ASSERT_TRUE(decoded.Ok()) << decoded.Error;
     ASSERT_EQ(decoded.Player->Stats.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]), std::bit_cast<std::uint32_t>(decoded.Player->Stats[i].Count))
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]),
+                  std::bit_cast<std::uint32_t>(decoded.Player->Stats[i].Count))
             << "float " << values[i] << " (#" << i << ")";
     }
 }
@@ -166,8 +186,8 @@ TEST(PlayerCodec, FloatsAreWrittenInTheirShortForm) {
     Player p;
     p.Stats = {{"a", 0.1f}, {"b", 1234.5f}, {"c", 3.0f}, {"d", 1e20f}, {"e", -0.0f}};
     const std::string text = EncodePlayer(p);
-    for (const char* written : {R"("Count":0.1})", R"("Count":1234.5})", R"("Count":3.0})", R"("Count":1e+20})",
-                                R"("Count":-0.0})"}) {
+    for (const char* written : {R"("Count":0.1})", R"("Count":1234.5})", R"("Count":3.0})",
+                                R"("Count":1e+20})", R"("Count":-0.0})"}) {
         EXPECT_NE(text.find(written), std::string::npos) << written << " in " << text;
     }
 }
@@ -177,11 +197,13 @@ TEST(PlayerCodec, TextIsEscapedAndBadBytesReplaced) {
     p.Guid = "q\"\\ \n\t\x01 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xff\xc3(";
     const std::string text = EncodePlayer(p);
     // Control characters escaped, valid UTF-8 kept, each bad byte replaced by U+FFFD.
-    const std::string written = "\"Guid\":\"q\\\"\\\\ \\n\\t\\u0001 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xef\xbf\xbd\xef\xbf\xbd(\"";
+    const std::string written =
+        "\"Guid\":\"q\\\"\\\\ \\n\\t\\u0001 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xef\xbf\xbd\xef\xbf\xbd(\"";
     EXPECT_NE(text.find(written), std::string::npos) << text;
     const auto decoded = DecodePlayer(text);
     ASSERT_TRUE(decoded.Ok()) << decoded.Error;
-    EXPECT_EQ(decoded.Player->Guid, "q\"\\ \n\t\x01 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xef\xbf\xbd\xef\xbf\xbd(");
+    EXPECT_EQ(decoded.Player->Guid,
+              "q\"\\ \n\t\x01 caf\xc3\xa9 \xf0\x9f\x90\xb1 bad\xef\xbf\xbd\xef\xbf\xbd(");
 }
 
 TEST(PlayerCodec, AmountsJsonCannotHoldAreWrittenFiniteAndStayReadable) {
@@ -207,9 +229,9 @@ TEST(PlayerCodec, TextThatIsNotUtf8IsStillWrittenAsJson) {
 }
 
 TEST(PlayerCodec, AbsentMembersKeepConstructorValues) {
-    const auto decoded = DecodePlayer(
-        R"({"Guid":"g","Timers":[{"Id":"shovel"}],"Multipliers":{"List":[{"Target":"x"}]},)"
-        R"("RowInfos":[{"CelIInfos":[{"RowId":4}]}],"Locations":[{"Slots":[{"Id":"a"}]}]})");
+    const auto decoded =
+        DecodePlayer(R"({"Guid":"g","Timers":[{"Id":"shovel"}],"Multipliers":{"List":[{"Target":"x"}]},)"
+                     R"("RowInfos":[{"CelIInfos":[{"RowId":4}]}],"Locations":[{"Slots":[{"Id":"a"}]}]})");
     ASSERT_TRUE(decoded.Ok()) << decoded.Error;
     const Player& p = *decoded.Player;
     EXPECT_EQ(p.Guid, "g");
@@ -227,16 +249,16 @@ TEST(PlayerCodec, AbsentMembersKeepConstructorValues) {
 }
 
 TEST(PlayerCodec, UnknownMembersAreIgnored) {
-    const auto decoded =
-        DecodePlayer(R"({"Guid":"g","Future":{"x":[1,2,{"y":null}]},"DeepAmount":9,"Stats":[{"Type":"a","Extra":true}]})");
+    const auto decoded = DecodePlayer(
+        R"({"Guid":"g","Future":{"x":[1,2,{"y":null}]},"DeepAmount":9,"Stats":[{"Type":"a","Extra":true}]})");
     ASSERT_TRUE(decoded.Ok()) << decoded.Error;
     EXPECT_EQ(decoded.Player->DeepAmount, 9);
     EXPECT_EQ(decoded.Player->Stats[0].Type, "a");
 }
 
 TEST(PlayerCodec, NullReadsAsNoneStrings) {
-    const auto decoded =
-        DecodePlayer(R"({"Guid":null,"Wallet":{"resources":{"items":[{"Type":"gold","Value":1,"StringValue":null}]}}})");
+    const auto decoded = DecodePlayer(
+        R"({"Guid":null,"Wallet":{"resources":{"items":[{"Type":"gold","Value":1,"StringValue":null}]}}})");
     ASSERT_TRUE(decoded.Ok()) << decoded.Error;
     EXPECT_EQ(decoded.Player->Guid, "");
     EXPECT_EQ(decoded.Player->Wallet.resources.items[0].StringValue, std::optional<std::string>(""));
@@ -278,7 +300,9 @@ struct BadSave {
     const char* reason;  // part of the error
 };
 
-void PrintTo(const BadSave& bad, std::ostream* out) { *out << bad.text; }
+void PrintTo(const BadSave& bad, std::ostream* out) {
+    *out << bad.text;
+}
 
 class PlayerCodecRejects : public ::testing::TestWithParam<BadSave> {};
 
@@ -301,20 +325,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{R"({"DeepAmount":4294967296})", "DeepAmount: the number 4294967296 is too large"},
         BadSave{R"({"DeepAmount":-2147483649})", "DeepAmount: the number -2147483649 is out of range"},
         BadSave{R"({"DeepAmount":1e20})", "DeepAmount: the number is out of range"},
-        BadSave{R"({"LastSaveTimestamp":18446744073709551615})", "LastSaveTimestamp: the number 18446744073709551615 is too large"},
+        BadSave{R"({"LastSaveTimestamp":18446744073709551615})",
+                "LastSaveTimestamp: the number 18446744073709551615 is too large"},
         BadSave{R"({"LastSaveTimestamp":9.3e18})", "LastSaveTimestamp: the number is out of range"},
         BadSave{R"({"LastSaveTimestamp":1e400})", "number overflow"},
         BadSave{R"({"IsMineOpened":1})", "IsMineOpened: expected true or false"},
         BadSave{R"({"Locations":{}})", "Locations: expected an array"},
         BadSave{R"({"Locations":[7]})", "Locations[0]: expected an object"},
         BadSave{R"({"Locations":[{},{"Level":"x"}]})", "Locations[1].Level: expected a whole number"},
-        BadSave{R"({"Locations":[{"Slots":[{"Building":{"rank":1.5}}]}]})", "Locations[0].Slots[0].Building.rank"},
-        BadSave{R"({"Locations":[{"Slots":[{"Building":[]}]}]})", "Locations[0].Slots[0].Building: expected an object"},
-        BadSave{R"({"Wallet":{"resources":{"items":[{"Value":1e39}]}}})", "Wallet.resources.items[0].Value: the number is too large"},
-        BadSave{R"({"Wallet":{"resources":{"items":[{"Value":"1"}]}}})", "Wallet.resources.items[0].Value: expected a number"},
+        BadSave{R"({"Locations":[{"Slots":[{"Building":{"rank":1.5}}]}]})",
+                "Locations[0].Slots[0].Building.rank"},
+        BadSave{R"({"Locations":[{"Slots":[{"Building":[]}]}]})",
+                "Locations[0].Slots[0].Building: expected an object"},
+        BadSave{R"({"Wallet":{"resources":{"items":[{"Value":1e39}]}}})",
+                "Wallet.resources.items[0].Value: the number is too large"},
+        BadSave{R"({"Wallet":{"resources":{"items":[{"Value":"1"}]}}})",
+                "Wallet.resources.items[0].Value: expected a number"},
         BadSave{R"({"Wallet":"gold"})", "Wallet: expected an object"},
         BadSave{R"({"Timers":[{"Info":{"Duration":true}}]})", "Timers[0].Info.Duration: expected a number"},
-        BadSave{R"({"RowInfos":[{"CelIInfos":[{"CellBonusType":99}]}]})", "RowInfos[0].CelIInfos[0].CellBonusType: unknown value 99"},
+        BadSave{R"({"RowInfos":[{"CelIInfos":[{"CellBonusType":99}]}]})",
+                "RowInfos[0].CelIInfos[0].CellBonusType: unknown value 99"},
         BadSave{R"({"RowInfos":[{"CelIInfos":[{"CellStateType":-1}]}]})", "CellStateType: unknown value -1"},
         BadSave{R"({"Multipliers":{"List":[{"ExactTarget":"yes"}]}})", "Multipliers.List[0].ExactTarget"},
         BadSave{R"({"Stats":[{"Count":null},{"Count":[1]}]})", "Stats[1].Count: expected a number"}));

@@ -21,7 +21,7 @@ Items PurseOf(const Player& p) {
 const Items StartingPurse = {{"shovel", 10.0f}, {"pick", 10.0f}, {"drill", 1.0f}, {"explosives", 1.0f}};
 
 class PrefsSaveConnectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -32,7 +32,9 @@ protected:
         store.SetString(PrefsSaveConnector::PlayerKey, text);
         ASSERT_TRUE(store.Save());
     }
-    std::string Stored() const { return PrefsStore(File()).GetString(PrefsSaveConnector::PlayerKey, "<absent>"); }
+    std::string Stored() const {
+        return PrefsStore(File()).GetString(PrefsSaveConnector::PlayerKey, "<absent>");
+    }
 
     // Runs Init on a fresh store of the file; the delivered player, or none.
     std::unique_ptr<Player> Init(bool expectReady) {
@@ -79,8 +81,9 @@ TEST_F(PrefsSaveConnectorTest, EveryNewPlayerGetsItsOwnGuid) {
 }
 
 TEST_F(PrefsSaveConnectorTest, BlankTextGivesANewPlayer) {
-    for (const std::optional<std::string>& text : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                   std::optional<std::string>(" \t\r\n ")}) {
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>(" \t\r\n ")}) {
         const auto result = PrefsSaveConnector::GetPlayerFromSave(text);
         ASSERT_TRUE(result.Ok()) << result.Error;
         EXPECT_TRUE(IsUuidText(result.Player->Guid));
@@ -91,14 +94,17 @@ TEST_F(PrefsSaveConnectorTest, BlankTextGivesANewPlayer) {
 
 TEST_F(PrefsSaveConnectorTest, ABlankGuidGetsANewGuidAndThePurseOnTop) {
     for (const char* guid : {"", "   "}) {
-        const std::string text = std::string(R"({"Guid":")") + guid +
-                                 R"(","Wallet":{"resources":{"items":[{"Type":"shovel","Value":3,"StringValue":""},)"
-                                 R"({"Type":"gold","Value":50,"StringValue":""}]}},"DeepAmount":9})";
+        const std::string text =
+            std::string(R"({"Guid":")") + guid +
+            R"(","Wallet":{"resources":{"items":[{"Type":"shovel","Value":3,"StringValue":""},)"
+            R"({"Type":"gold","Value":50,"StringValue":""}]}},"DeepAmount":9})";
         const auto result = PrefsSaveConnector::GetPlayerFromSave(text);
         ASSERT_TRUE(result.Ok()) << result.Error;
         EXPECT_TRUE(IsUuidText(result.Player->Guid)) << "'" << guid << "'";
-        EXPECT_EQ(PurseOf(*result.Player), (Items{{"shovel", 13.0f}, {"gold", 50.0f}, {"pick", 10.0f}, {"drill", 1.0f},
-                                                 {"explosives", 1.0f}}));
+        EXPECT_EQ(
+            PurseOf(*result.Player),
+            (Items{
+                {"shovel", 13.0f}, {"gold", 50.0f}, {"pick", 10.0f}, {"drill", 1.0f}, {"explosives", 1.0f}}));
         EXPECT_EQ(result.Player->DeepAmount, 9);
     }
 }

@@ -18,10 +18,12 @@ using test::ReadBytes;
 using test::TestFolder;
 using test::WriteBytes;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class PrefsStoreFailure : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -37,7 +39,8 @@ protected:
 };
 
 TEST_F(PrefsStoreFailure, AFileThatIsNotADatabaseIsReportedAndLeftAsItWas) {
-    const std::string bytes = "{\"Guid\":\"this is someone's text file, not a database\"}\n" + std::string(600, 'x');
+    const std::string bytes =
+        "{\"Guid\":\"this is someone's text file, not a database\"}\n" + std::string(600, 'x');
     WriteBytes(File(), bytes);
     PrefsStore store(File());
     EXPECT_FALSE(store.IsOpen());
@@ -145,7 +148,8 @@ TEST_F(PrefsStoreFailure, WithoutADataFolderNothingIsPretendedSaved) {
     check(store.IsOpen(), "a read-only file can still be read: " + store.Error());
     check(store.IsReadOnly(), "the store knows it is read-only");
     check(store.GetString("player") == "old", "the stored value is there");
-    check(Has(store.Error(), file.string()) && Has(store.Error(), "read-only"), "error names file: " + store.Error());
+    check(Has(store.Error(), file.string()) && Has(store.Error(), "read-only"),
+          "error names file: " + store.Error());
     store.SetString("player", "new");
     check(!store.Save(), "a save into a read-only file is reported as failed");
     check(Has(store.Error(), "read-only"), "save error says why: " + store.Error());

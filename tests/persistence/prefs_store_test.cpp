@@ -12,7 +12,7 @@ namespace {
 using test::TestFolder;
 
 class PrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -25,7 +25,8 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, typeof(value) FROM prefs ORDER BY key", -1, &stmt, nullptr),
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, typeof(value) FROM prefs ORDER BY key", -1, &stmt,
+                                     nullptr),
                   SQLITE_OK);
         while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
             rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
@@ -71,7 +72,8 @@ TEST_F(PrefsStoreTest, TheFileHoldsOneTypedRowPerKey) {
     store.SetFloat("f", 2.5f);
     ASSERT_TRUE(store.Save());
     using Row = std::tuple<std::string, std::string, std::string>;
-    EXPECT_EQ(Rows(), (std::vector<Row>{{"f", "float", "real"}, {"i", "int", "integer"}, {"s", "string", "text"}}));
+    EXPECT_EQ(Rows(),
+              (std::vector<Row>{{"f", "float", "real"}, {"i", "int", "integer"}, {"s", "string", "text"}}));
 }
 
 TEST_F(PrefsStoreTest, UsesAWriteAheadJournal) {
@@ -166,8 +168,9 @@ TEST_F(PrefsStoreTest, RowsOfAnUnknownKindAreLeftAlone) {
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('blob', 'picture', x'0102')", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "INSERT INTO prefs VALUES ('blob', 'picture', x'0102')", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     {
         PrefsStore store(File());

@@ -13,8 +13,9 @@ KeyValueItem Item(std::string type, float value, std::optional<std::string> text
     return item;
 }
 
-Multipliers::Multiplier Mult(std::string target, std::optional<std::string> filter, std::optional<std::string> variable,
-                             bool exact, std::string source, float value) {
+Multipliers::Multiplier Mult(std::string target, std::optional<std::string> filter,
+                             std::optional<std::string> variable, bool exact, std::string source,
+                             float value) {
     Multipliers::Multiplier m;
     m.Target = std::move(target);
     m.FilterTarget = std::move(filter);
@@ -72,8 +73,9 @@ std::unique_ptr<Player> MakeFullPlayer() {
         location->Level = 3 + l;
         location->IsCompleted = l == 0;
         location->Wallet.items = {Item("wood", 10.25f + l), Item("stone", -2.5f)};
-        location->Multipliers.List = {Mult("sawmill_1_1/production", std::nullopt, std::nullopt, true, "mill_a", 1.5f),
-                                      Mult("house*/workers", "house", "workers", false, "throne", 2.0f)};
+        location->Multipliers.List = {
+            Mult("sawmill_1_1/production", std::nullopt, std::nullopt, true, "mill_a", 1.5f),
+            Mult("house*/workers", "house", "workers", false, "throne", 2.0f)};
         for (int s = 0; s < 3; ++s) {
             auto slot = std::make_unique<LocationSlot>();
             slot->Id = "sawmill_" + std::to_string(s + 1);
@@ -95,7 +97,8 @@ std::unique_ptr<Player> MakeFullPlayer() {
 
     p->Multipliers.List = {Mult("*", "", "production", false, "ads_x2", 2.0f),
                            Mult("shovel/max", std::nullopt, std::nullopt, true, "shop", 1.25f)};
-    p->Quests = {{"q_build_1", 0.0f, 3.0f, true, true}, {"q_dig_2", 41.0f, 12.5f, true, false},
+    p->Quests = {{"q_build_1", 0.0f, 3.0f, true, true},
+                 {"q_dig_2", 41.0f, 12.5f, true, false},
                  {"q_collect_3", 1e6f, 0.0f, false, false}};
 
     auto shovel = std::make_unique<Timer>();

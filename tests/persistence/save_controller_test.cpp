@@ -24,7 +24,7 @@ struct ConnectorLog {
 };
 
 class RecordingConnector : public SaveConnector {
-public:
+  public:
     explicit RecordingConnector(ConnectorLog& log) : log(log) {}
     bool Init(const std::string& userId, OnUpdated onUpdated) override {
         log.userId = userId;
@@ -40,12 +40,12 @@ public:
         return log.saveSucceeds;
     }
 
-private:
+  private:
     ConnectorLog& log;
 };
 
 class SaveControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -97,11 +97,14 @@ TEST_F(SaveControllerTest, TheUserIdIsThePlayerGuidPreferenceOrTheInstallId) {
     const struct {
         std::optional<std::string> preference;
         std::string expected;
-    } cases[] = {{"cloud-user-7", "cloud-user-7"}, {" \t", installId}, {"", installId}, {std::nullopt, installId}};
+    } cases[] = {
+        {"cloud-user-7", "cloud-user-7"}, {" \t", installId}, {"", installId}, {std::nullopt, installId}};
     for (const auto& c : cases) {
         auto store = std::make_shared<PrefsStore>(PrefsFile());
-        if (c.preference) store->SetString(SaveController::UserIdKey, *c.preference);
-        else store->DeleteKey(SaveController::UserIdKey);
+        if (c.preference)
+            store->SetString(SaveController::UserIdKey, *c.preference);
+        else
+            store->DeleteKey(SaveController::UserIdKey);
         PrefsStore::SetShared(store);
         EXPECT_EQ(SaveController::DefaultUserId(), c.expected) << c.preference.value_or("<absent>");
     }
@@ -133,9 +136,16 @@ TEST_F(SaveControllerTest, RepeatsTheSaveEveryThirtySeconds) {
     const struct {
         float dt;
         std::size_t savesAfter;
-    } steps[] = {{10, 0}, {10, 0}, {9.5f, 0}, {0.5f, 1}, {29, 1}, {1, 2},
+    } steps[] = {{10, 0},
+                 {10, 0},
+                 {9.5f, 0},
+                 {0.5f, 1},
+                 {29, 1},
+                 {1, 2},
                  // A stall over several periods saves once and keeps the schedule: next at 180 s.
-                 {95, 3}, {24, 3}, {1, 4}};
+                 {95, 3},
+                 {24, 3},
+                 {1, 4}};
     for (const auto& step : steps) {
         Frame(c, step.dt);
         EXPECT_EQ(log.savedTimestamps.size(), step.savesAfter) << "at frame " << frame;

@@ -11,14 +11,15 @@
 namespace cv::test {
 
 class TestFolder {
-public:
+  public:
     TestFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "cv-persistence-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path = made;
     }
     ~TestFolder() {
         std::error_code ec;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path, ec);
     }
     TestFolder(const TestFolder&) = delete;
@@ -27,26 +28,30 @@ public:
     const std::filesystem::path& Path() const { return path; }
     std::filesystem::path operator/(const std::string& name) const { return path / name; }
 
-private:
+  private:
     std::filesystem::path path;
 };
 
 class EnvGuard {
-public:
+  public:
     // Sets the variable, or unsets it for none.
     EnvGuard(std::string name, const std::optional<std::string>& value) : name(std::move(name)) {
         if (const char* old = std::getenv(this->name.c_str())) previous = old;
-        if (value) setenv(this->name.c_str(), value->c_str(), 1);
-        else unsetenv(this->name.c_str());
+        if (value)
+            setenv(this->name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(this->name.c_str());
     }
     ~EnvGuard() {
-        if (previous) setenv(name.c_str(), previous->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (previous)
+            setenv(name.c_str(), previous->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-private:
+  private:
     std::string name;
     std::optional<std::string> previous;
 };

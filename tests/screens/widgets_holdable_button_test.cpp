@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "shell/shell_test_support.h"
 #include "shell/shell_ui.h"
 #include "village/widgets/holdable_button.h"
@@ -21,10 +22,17 @@ protected:
     void SetUp() override {
         ShellWorld::SetUp();
         SceneManager::Main().Register("Screen", [this](Scene& scene) {
+            // The button sits in a scroll view, as in the game's lists.
             Node* canvas = ui::MakeCanvas(scene, "Canvas");
+            RectTransform* viewport = ui::MakeRect(canvas, "List");
+            RectTransform* content = ui::MakeRect(viewport->node(), "Content");
+            auto* scroll = viewport->node()->AddComponent<ScrollRect>();
+            scroll->SetContent(content);
+            scroll->SetHorizontal(false);
             HoldableButtonLook look;
             look.Normal = Color::Rgb(0x86C25E);
-            button = MakeHoldableButton(canvas, "Build", "Build", {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 140.0f}, look);
+            button = MakeHoldableButton(content->node(), "Build", "Build", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                        {400.0f, 140.0f}, look);
         });
         SceneManager::Main().LoadScene("Screen");
         SceneManager::Main().LoadPendingNow();
@@ -92,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, HoldCadenceTest,
                                            HoldCase{"Thirty", 1.0f / 30.0f}, HoldCase{"Fine", 0.005f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HoldableButtonTest, APressThatBecomesADragFiresNothing) {
+TEST_F(HoldableButtonTest, APressThatBecomesAScrollFiresNothing) {
     Press();
     StepFor(0.1);
     InputSystem::Main().PointerMove(0, at + Vec2{0.0f, 80.0f});

@@ -11,7 +11,7 @@ namespace cv {
 namespace {
 
 class AdsControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -49,7 +49,8 @@ TEST_F(AdsControllerTest, NoVideoReadyAndNoFailCallbackDoesNothing) {
 TEST_F(AdsControllerTest, NoVideoReadyCallsTheFailCallbackAtOnce) {
     fake->ready = false;
     int failed = 0;
-    ads->ShowRewardedVideo(nullptr, [&] { ++failed; }, "Bank");
+    ads->ShowRewardedVideo(
+        nullptr, [&] { ++failed; }, "Bank");
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(willShow.empty());
     EXPECT_TRUE(fake->shown.empty());

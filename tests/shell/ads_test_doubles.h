@@ -9,7 +9,7 @@
 namespace cv::test {
 
 class FakeVideoService : public RewardedVideoService {
-public:
+  public:
     struct Shown {
         std::string placement;
         Callback onSuccess;
@@ -45,14 +45,15 @@ public:
 };
 
 class FakeAnalyticsService : public AnalyticsService {
-public:
+  public:
     void GameStart() override { calls.push_back("game_start"); }
     void FeatureUnlocked(const std::string& type, const std::string& name) override {
         calls.push_back("feature " + type + " " + name);
     }
     void SetGlobalProperty(const std::string& name, const AnalyticsValue& value) override {
-        const char* kind = std::holds_alternative<int>(value) ? "int" : std::holds_alternative<float>(value) ? "float"
-                                                                                                             : "text";
+        const char* kind = std::holds_alternative<int>(value)     ? "int"
+                           : std::holds_alternative<float>(value) ? "float"
+                                                                  : "text";
         calls.push_back("property " + name + " = " + AnalyticsValueText(value) + " (" + kind + ")");
     }
     void SetHardCurrency(int amount) override { calls.push_back("hard " + std::to_string(amount)); }

@@ -19,7 +19,7 @@ using Calls = std::vector<std::string>;
 
 // Hands the save controller a player prepared by the test.
 class HandOverConnector : public SaveConnector {
-public:
+  public:
     explicit HandOverConnector(std::unique_ptr<Player> player) : player(std::move(player)) {}
     bool Init(const std::string&, OnUpdated onUpdated) override {
         onUpdated(std::move(player));
@@ -27,14 +27,14 @@ public:
     }
     bool Save(const Player&) override { return true; }
 
-private:
+  private:
     std::unique_ptr<Player> player;
 };
 
 constexpr std::int64_t Day = 86400;
 
 class AnalyticsControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -86,8 +86,9 @@ TEST_F(AnalyticsControllerTest, FirstRunStartsSessionOneOnceTheAdsServiceIsReady
     analytics->Update(0.016f);
     EXPECT_TRUE(analytics->IsStarted());
     EXPECT_EQ(player->FirstSaveTimestamp, now);
-    EXPECT_EQ(service->calls, (Calls{"property session = 1 (int)", "game_start", "property player_lifetime = 5 (float)",
-                                     "property playing_days = 0 (int)"}));
+    EXPECT_EQ(service->calls,
+              (Calls{"property session = 1 (int)", "game_start", "property player_lifetime = 5 (float)",
+                     "property playing_days = 0 (int)"}));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "Session #1 is started"));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "session = 1 is not logged actually"));
     EXPECT_EQ(player->GetStat("session"), 1.0f);
@@ -105,8 +106,9 @@ TEST_F(AnalyticsControllerTest, ALaterSessionCountsOnAndMeasuresWholeDays) {
     AnalyticsController* analytics = Start(std::move(p));
     analytics->Update(0.016f);
     EXPECT_EQ(player->FirstSaveTimestamp, now - 3 * Day - Day / 2);
-    EXPECT_EQ(service->calls, (Calls{"property session = 4 (int)", "game_start",
-                                     "property player_lifetime = 605 (float)", "property playing_days = 3 (int)"}));
+    EXPECT_EQ(service->calls,
+              (Calls{"property session = 4 (int)", "game_start", "property player_lifetime = 605 (float)",
+                     "property playing_days = 3 (int)"}));
     EXPECT_TRUE(Log::Contains("Session #4 is started"));
 }
 
@@ -154,11 +156,12 @@ TEST_F(AnalyticsControllerTest, SpendHardCountsTheItemTheSpendAndTheBalance) {
 TEST_F(AnalyticsControllerTest, AddRaisesTheStatisticAndReportsItsTotal) {
     AnalyticsController* analytics = StartNew();
     analytics->Add("m_lvls_upgraded", 1);
-    analytics->Add("M_Lvls_Upgraded", 2);  // one counter, whatever the letter case
+    analytics->Add("M_Lvls_Upgraded", 2);   // one counter, whatever the letter case
     analytics->Add("m_lvls_upgraded", -4);  // counters only grow
     EXPECT_EQ(player->GetStat("m_lvls_upgraded"), 7.0f);
-    EXPECT_EQ(service->calls, (Calls{"property m_lvls_upgraded = 1 (float)", "property M_Lvls_Upgraded = 3 (float)",
-                                     "property m_lvls_upgraded = 7 (float)"}));
+    EXPECT_EQ(service->calls,
+              (Calls{"property m_lvls_upgraded = 1 (float)", "property M_Lvls_Upgraded = 3 (float)",
+                     "property m_lvls_upgraded = 7 (float)"}));
     EXPECT_TRUE(Log::Contains("m_lvls_upgraded = 7 is not logged actually"));
 }
 
@@ -178,7 +181,8 @@ TEST_F(AnalyticsControllerTest, PropertiesAndLogLines) {
     analytics->SetProperty("player_location", std::string("village_1"));
     analytics->SetProperty("m_buildings", 12);
     analytics->Log("hello");
-    EXPECT_EQ(service->calls, (Calls{"property player_location = village_1 (text)", "property m_buildings = 12 (int)"}));
+    EXPECT_EQ(service->calls,
+              (Calls{"property player_location = village_1 (text)", "property m_buildings = 12 (int)"}));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "player_location = village_1 is not logged actually"));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "AnalyticsController: hello"));
 }

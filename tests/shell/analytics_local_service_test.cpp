@@ -19,8 +19,8 @@ struct Row {
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& r) {
-    return out << "{" << r.time << ", " << r.kind << ", " << r.name << ", " << r.value << " (" << r.valueType << "), "
-               << r.properties << "}";
+    return out << "{" << r.time << ", " << r.kind << ", " << r.name << ", " << r.value << " (" << r.valueType
+               << "), " << r.properties << "}";
 }
 
 std::vector<Row> ReadRows(const std::filesystem::path& file) {
@@ -28,12 +28,15 @@ std::vector<Row> ReadRows(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT time, kind, name, coalesce(value, ''), typeof(value), coalesce(properties, '') "
-                                 "FROM analytics ORDER BY id",
-                                 -1, &stmt, nullptr),
+    EXPECT_EQ(sqlite3_prepare_v2(
+                  db,
+                  "SELECT time, kind, name, coalesce(value, ''), typeof(value), coalesce(properties, '') "
+                  "FROM analytics ORDER BY id",
+                  -1, &stmt, nullptr),
               SQLITE_OK);
-    auto text = [&](int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))); };
+    auto text = [&](int c) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+    };
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         rows.push_back({sqlite3_column_int64(stmt, 0), text(1), text(2), text(3), text(4), text(5)});
     }
@@ -43,7 +46,7 @@ std::vector<Row> ReadRows(const std::filesystem::path& file) {
 }
 
 class LocalAnalyticsServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearHistory();
@@ -71,14 +74,15 @@ TEST_F(LocalAnalyticsServiceTest, EveryCallIsAppendedToTheAnalyticsTable) {
     }
     const std::string props = R"({"player_lifetime":12.5,"session":2})";
     const std::string allProps = R"({"player_lifetime":12.5,"player_location":"village_1","session":2})";
-    EXPECT_EQ(ReadRows(File()), (std::vector<Row>{
-                                    {1000, "property", "session", "2", "integer", ""},
-                                    {1005, "property", "player_lifetime", "12.5", "real", ""},
-                                    {1005, "game_start", "", "", "null", props},
-                                    {1005, "property", "player_location", "village_1", "text", ""},
-                                    {1010, "feature_unlocked", "location", "village_1_ext_2", "text", allProps},
-                                    {1010, "hard_currency", "gem", "77", "integer", allProps},
-                                }));
+    EXPECT_EQ(ReadRows(File()),
+              (std::vector<Row>{
+                  {1000, "property", "session", "2", "integer", ""},
+                  {1005, "property", "player_lifetime", "12.5", "real", ""},
+                  {1005, "game_start", "", "", "null", props},
+                  {1005, "property", "player_location", "village_1", "text", ""},
+                  {1010, "feature_unlocked", "location", "village_1_ext_2", "text", allProps},
+                  {1010, "hard_currency", "gem", "77", "integer", allProps},
+              }));
 }
 
 TEST_F(LocalAnalyticsServiceTest, LaterRunsAppendToTheSameRecord) {
@@ -106,7 +110,8 @@ TEST_F(LocalAnalyticsServiceTest, PropertyTextsAsTheLogShowsThem) {
     const struct {
         AnalyticsValue value;
         const char* text;
-    } cases[] = {{5.0f, "5"}, {1.5f, "1.5"}, {0.1f, "0.1"}, {150.0f, "150"}, {-3, "-3"}, {std::string("v"), "v"}};
+    } cases[] = {{5.0f, "5"},     {1.5f, "1.5"}, {0.1f, "0.1"},
+                 {150.0f, "150"}, {-3, "-3"},    {std::string("v"), "v"}};
     for (const auto& c : cases) EXPECT_EQ(AnalyticsValueText(c.value), c.text);
 }
 

@@ -72,6 +72,10 @@ private:
 
 namespace cv {
 
+inline std::uint32_t Node::KindsOf(const Component* component) {
+    return component != nullptr ? component->kindBits : 0;
+}
+
 template <typename T>
 T* Component::GetComponent() const {
     return owner->GetComponent<T>();

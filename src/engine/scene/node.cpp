@@ -407,7 +407,6 @@ void Node::ProcessComponentDestroys() {
     }
 }
 
-std::uint32_t Node::KindsOf(const Component* component) { return component != nullptr ? component->kindBits : 0; }
 
 void Node::Destroy() {
     if (pendingDestroy) return;
@@ -439,6 +438,7 @@ void Node::ProcessPendingDestroys() {
 int Node::PendingDestroyCount() { return static_cast<int>(PendingNodes().size()); }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
+    RectTransform::MarkLayoutChanged();  // rectangles follow their parents
     if (parent != nullptr) {
         auto& list = parent->children;
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -456,6 +456,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
 }
 
 void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
+    RectTransform::MarkLayoutChanged();
     child->parent = this;
     child->scene = nullptr;
     if (index < 0 || index >= static_cast<int>(children.size())) {

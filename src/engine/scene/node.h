@@ -109,7 +109,7 @@ public:
     // Union of the kind bits of the components (see component_kind.h).
     std::uint32_t Kinds() const { return kinds; }
     bool HasKind(std::uint32_t bits) const { return (kinds & bits) != 0; }
-    // The kind bits of one component.
+    // The kind bits of one component (defined in component.h).
     static std::uint32_t KindsOf(const Component* component);
 
     // The node's RectTransform, when it has one (UI nodes).

@@ -9,7 +9,18 @@
 
 namespace cv {
 
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode = mode;
+    RectTransform::MarkLayoutChanged();
+}
+
+void Canvas::SetReferenceResolution(Vec2 v) {
+    referenceResolution = v;
+    RectTransform::MarkLayoutChanged();
+}
+
 void Canvas::Awake() {
+    RectTransform::MarkLayoutChanged();
     RectTransform* rt = node()->GetComponent<RectTransform>();
     if (rt == nullptr) rt = node()->AddComponent<RectTransform>();
     rt->ownCanvas = this;

@@ -21,11 +21,11 @@ public:
     static constexpr Vec2 DefaultReferenceResolution{1080.0f, 1920.0f};
 
     RenderMode GetRenderMode() const { return renderMode; }
-    void SetRenderMode(RenderMode mode) { renderMode = mode; }
+    void SetRenderMode(RenderMode mode);
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
     Vec2 ReferenceResolution() const { return referenceResolution; }
-    void SetReferenceResolution(Vec2 v) { referenceResolution = v; }
+    void SetReferenceResolution(Vec2 v);
 
     // Screen pixels per canvas unit (1 for a world-space canvas).
     float ScaleFactor() const;

@@ -13,7 +13,7 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::LayoutChildren() co
     const Node* n = node();
     for (int i = 0; i < n->ChildCount(); ++i) {
         Node* child = n->GetChild(i);
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (!child->ActiveSelf()) continue;
         RectTransform* rt = child->GetRectTransform();
         if (rt == nullptr || LayoutUtility::IgnoresLayout(rt)) continue;
         out.push_back(rt);

@@ -13,7 +13,8 @@ namespace {
 
 void ApplyAxis(Node* n, int axis) {
     if (!n->ActiveSelf()) return;
-    if (RectTransform* rt = n->GetRectTransform()) {
+    RectTransform* rt = n->GetRectTransform();
+    if (rt != nullptr && n->HasKind(kind::ContentSizeFitter | kind::LayoutGroup)) {
         const ContentSizeFitter* fitter = n->GetComponent<ContentSizeFitter>();
         if (fitter != nullptr && fitter->Enabled() && fitter->Fit(axis) != FitMode::Unconstrained) {
             const float size = fitter->Fit(axis) == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
@@ -30,8 +31,10 @@ void ApplyAxis(Node* n, int axis) {
 
 void LayoutRebuilder::RebuildSubtree(Node* root) {
     if (root == nullptr) return;
+    LayoutUtility::BeginPass();
     ApplyAxis(root, 0);
     ApplyAxis(root, 1);
+    LayoutUtility::EndPass();
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {

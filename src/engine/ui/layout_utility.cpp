@@ -25,34 +25,72 @@ const Text* TextOf(const RectTransform* rt) {
     return (t != nullptr && t->Enabled()) ? t : nullptr;
 }
 
+std::uint64_t passStamp = 0;
+bool passActive = false;
+
+struct Sizes {
+    float min, preferred, flexible;
+};
+
+Sizes Compute(const RectTransform* rt, int axis) {
+    Sizes s{0, 0, 0};
+    const LayoutElement* e = ElementOf(rt);
+    const auto* g = GroupOf(rt);
+    if (e != nullptr && e->Min(axis) >= 0.0f) {
+        s.min = e->Min(axis);
+    } else if (g != nullptr) {
+        s.min = g->TotalMinSize(axis);
+    }
+    if (e != nullptr && e->Preferred(axis) >= 0.0f) {
+        s.preferred = e->Preferred(axis);
+    } else if (g != nullptr) {
+        s.preferred = g->TotalPreferredSize(axis);
+    } else if (const Text* t = TextOf(rt)) {
+        s.preferred = axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
+    }
+    s.preferred = std::max(s.min, s.preferred);
+    if (e != nullptr && e->Flexible(axis) >= 0.0f) {
+        s.flexible = e->Flexible(axis);
+    } else if (g != nullptr) {
+        s.flexible = g->TotalFlexibleSize(axis);
+    }
+    return s;
+}
+
 }  // namespace
 
+void LayoutUtility::BeginPass() {
+    ++passStamp;
+    passActive = true;
+}
+
+void LayoutUtility::EndPass() { passActive = false; }
+
+LayoutUtility::Sizes LayoutUtility::SizesOf(const RectTransform* rt, int axis) {
+    if (!passActive) {
+        const auto s = Compute(rt, axis);
+        return {s.min, s.preferred, s.flexible};
+    }
+    if (rt->layoutStamp[axis] != passStamp) {
+        const auto s = Compute(rt, axis);
+        rt->layoutMin[axis] = s.min;
+        rt->layoutPreferred[axis] = s.preferred;
+        rt->layoutFlexible[axis] = s.flexible;
+        rt->layoutStamp[axis] = passStamp;
+    }
+    return {rt->layoutMin[axis], rt->layoutPreferred[axis], rt->layoutFlexible[axis]};
+}
+
 float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
-    if (rt == nullptr) return 0.0f;
-    if (const LayoutElement* e = ElementOf(rt); e != nullptr && e->Min(axis) >= 0.0f) return e->Min(axis);
-    if (const auto* g = GroupOf(rt)) return g->TotalMinSize(axis);
-    return 0.0f;
+    return rt != nullptr ? SizesOf(rt, axis).min : 0.0f;
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
-    if (rt == nullptr) return 0.0f;
-    const float min = GetMinSize(rt, axis);
-    float preferred = 0.0f;
-    if (const LayoutElement* e = ElementOf(rt); e != nullptr && e->Preferred(axis) >= 0.0f) {
-        preferred = e->Preferred(axis);
-    } else if (const auto* g = GroupOf(rt)) {
-        preferred = g->TotalPreferredSize(axis);
-    } else if (const Text* t = TextOf(rt)) {
-        preferred = axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
-    }
-    return std::max(min, preferred);
+    return rt != nullptr ? SizesOf(rt, axis).preferred : 0.0f;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
-    if (rt == nullptr) return 0.0f;
-    if (const LayoutElement* e = ElementOf(rt); e != nullptr && e->Flexible(axis) >= 0.0f) return e->Flexible(axis);
-    if (const auto* g = GroupOf(rt)) return g->TotalFlexibleSize(axis);
-    return 0.0f;
+    return rt != nullptr ? SizesOf(rt, axis).flexible : 0.0f;
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rt) {

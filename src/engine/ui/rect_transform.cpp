@@ -2,52 +2,57 @@
 
 #include <algorithm>
 
+#include "engine/scene/screen.h"
 #include "engine/ui/canvas.h"
 
 namespace cv {
 
 void RectTransform::Awake() {
+    MarkLayoutChanged();
     if (node()->rectTransform == nullptr) node()->rectTransform = this;
     if (ownCanvas == nullptr) ownCanvas = node()->GetComponent<Canvas>();
 }
 
 void RectTransform::OnDestroy() {
+    MarkLayoutChanged();
     if (node()->rectTransform == this) node()->rectTransform = nullptr;
 }
 
 void RectTransform::SetPivotKeepingPlace(Vec2 v) {
     const Vec2 size = Size();
     const Vec2 shift{(v.x - pivot.x) * size.x, (v.y - pivot.y) * size.y};
-    pivot = v;
+    Touch(pivot, v);
     anchoredPosition += shift;
 }
 
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
-    sizeDelta = offsetMax - offsetMin;
+    Touch(sizeDelta, offsetMax - offsetMin);
     anchoredPosition = offsetMin + Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};
 }
 
 void RectTransform::SetFixed(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotValue) {
-    anchorMin = anchor;
-    anchorMax = anchor;
-    pivot = pivotValue;
+    Touch(anchorMin, anchor);
+    Touch(anchorMax, anchor);
+    Touch(pivot, pivotValue);
     anchoredPosition = position;
-    sizeDelta = size;
+    Touch(sizeDelta, size);
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
-    anchorMin = {0.0f, 0.0f};
-    anchorMax = {1.0f, 1.0f};
+    Touch(anchorMin, {0.0f, 0.0f});
+    Touch(anchorMax, {1.0f, 1.0f});
     SetOffsets({left, bottom}, {-right, -top});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Vec2 parentSize = ParentSize();
+    Vec2 d = sizeDelta;
     if (axis == 0) {
-        sizeDelta.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
+        d.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
     } else {
-        sizeDelta.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
+        d.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
     }
+    Touch(sizeDelta, d);
 }
 
 Vec2 RectTransform::ParentSize() const {
@@ -58,6 +63,17 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Vec2 RectTransform::Size() const {
+    if (sizeVersion == layoutVersion && sizeScreenW == Screen::width && sizeScreenH == Screen::height) {
+        return cachedSize;
+    }
+    cachedSize = ComputeSize();
+    sizeVersion = layoutVersion;
+    sizeScreenW = Screen::width;
+    sizeScreenH = Screen::height;
+    return cachedSize;
+}
+
+Vec2 RectTransform::ComputeSize() const {
     if (ownCanvas != nullptr && ownCanvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay &&
         ownCanvas->IsRootCanvas()) {
         return ownCanvas->CanvasSize();

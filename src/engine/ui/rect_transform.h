@@ -6,6 +6,8 @@
 // For a root canvas the rectangle is the whole canvas (screen size / scale factor). The node's
 // world space under a screen-space canvas is screen points (pixels, origin bottom-left, y up).
 // Values are computed on demand from the parents, so they are always current.
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/scene/component.h"
 
@@ -20,18 +22,18 @@ public:
     Vec2 AnchoredPosition() const { return anchoredPosition; }
     Vec2 SizeDelta() const { return sizeDelta; }
     Vec2 Pivot() const { return pivot; }
-    void SetAnchorMin(Vec2 v) { anchorMin = v; }
-    void SetAnchorMax(Vec2 v) { anchorMax = v; }
+    void SetAnchorMin(Vec2 v) { Touch(anchorMin, v); }
+    void SetAnchorMax(Vec2 v) { Touch(anchorMax, v); }
     void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin = min;
-        anchorMax = max;
+        Touch(anchorMin, min);
+        Touch(anchorMax, max);
     }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition = v; }
+    void SetAnchoredPosition(Vec2 v) { anchoredPosition = v; }  // never changes sizes
     void SetAnchoredPositionX(float x) { anchoredPosition.x = x; }
     void SetAnchoredPositionY(float y) { anchoredPosition.y = y; }
-    void SetSizeDelta(Vec2 v) { sizeDelta = v; }
+    void SetSizeDelta(Vec2 v) { Touch(sizeDelta, v); }
     // Keeps the rectangle where it is in the parent (the anchored position moves with the pivot).
-    void SetPivot(Vec2 v) { pivot = v; }
+    void SetPivot(Vec2 v) { Touch(pivot, v); }
     void SetPivotKeepingPlace(Vec2 v);
 
     // Offsets of the lower-left and upper-right corners from their anchors.
@@ -79,6 +81,10 @@ public:
     // The rectangle's bounds in screen points.
     Rect GetScreenRect() const;
 
+    // Bumped by every change that can move or resize any rectangle (sizes, anchors, pivots,
+    // parents, the screen); computed sizes are cached against it.
+    static void MarkLayoutChanged() { ++layoutVersion; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -86,6 +92,22 @@ protected:
 private:
     friend class Canvas;
     friend class Node;
+    friend struct LayoutUtility;
+
+    void Touch(Vec2& field, Vec2 value) {
+        if (field == value) return;
+        field = value;
+        ++layoutVersion;
+    }
+    Vec2 ComputeSize() const;
+
+    static inline std::uint64_t layoutVersion = 1;
+    mutable std::uint64_t sizeVersion = 0;
+    mutable Vec2 cachedSize;
+    mutable float sizeScreenW = 0, sizeScreenH = 0;
+    // Sizes offered to layout groups, cached for one layout pass (see LayoutUtility).
+    mutable std::uint64_t layoutStamp[2] = {0, 0};
+    mutable float layoutMin[2] = {0, 0}, layoutPreferred[2] = {0, 0}, layoutFlexible[2] = {0, 0};
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
