@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
+#include "persistence/json_tree.h"
 #include "persistence/player_codec.h"
 
 namespace cv {
@@ -37,54 +39,58 @@ struct DecodeError : std::runtime_error {
     throw DecodeError(place.empty() ? what : place + ": " + what);
 }
 
-const char* KindName(const SaveJson& j) {
-    switch (j.type()) {
-        case SaveJson::value_t::null:
+using Json = JsonTree::Ref;
+using Kind = JsonTree::Kind;
+
+const char* KindName(const Json& j) {
+    switch (j.Kind()) {
+        case Kind::Null:
             return "null";
-        case SaveJson::value_t::object:
+        case Kind::Object:
             return "an object";
-        case SaveJson::value_t::array:
+        case Kind::Array:
             return "an array";
-        case SaveJson::value_t::string:
+        case Kind::String:
             return "a string";
-        case SaveJson::value_t::boolean:
+        case Kind::Bool:
             return "true or false";
-        case SaveJson::value_t::binary:
-            return "binary data";
-        case SaveJson::value_t::discarded:
-            return "nothing";
         default:
             return "a number";
     }
 }
 
 // The member, or none when it is absent or null (both leave the field as constructed).
-const SaveJson* Find(const SaveJson& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return nullptr;
-    return &*it;
+std::optional<Json> Find(const Json& object, const char* key) {
+    Json found = object;
+    if (!object.Find(key, found) || found.IsNull()) return std::nullopt;
+    return found;
+}
+
+bool Contains(const Json& object, const char* key) {
+    Json found = object;
+    return object.Find(key, found);
 }
 
 template <typename Int>
-Int ToInt(const SaveJson& j, const Where& where) {
+Int ToInt(const Json& j, const Where& where) {
     constexpr auto lo = std::numeric_limits<Int>::min();
     constexpr auto hi = std::numeric_limits<Int>::max();
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<std::uint64_t>();
+    if (j.Kind() == Kind::Unsigned) {
+        const auto v = j.Unsigned();
         if (v > static_cast<std::uint64_t>(hi))
             Fail(where, "the number " + std::to_string(v) + " is too large");
         return static_cast<Int>(v);
     }
-    if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
+    if (j.Kind() == Kind::Integer) {
+        const auto v = j.Integer();
         if (v < static_cast<std::int64_t>(lo) || v > static_cast<std::int64_t>(hi)) {
             Fail(where, "the number " + std::to_string(v) + " is out of range");
         }
         return static_cast<Int>(v);
     }
-    if (j.is_number_float()) {
+    if (j.Kind() == Kind::Float) {
         // A whole number written with a fraction part ("3.0") is still that number.
-        const double v = j.get<double>();
+        const double v = j.Number();
         if (!std::isfinite(v) || v != std::floor(v)) Fail(where, "expected a whole number");
         // The lower limit and its negation are powers of two, so both are exact in a double; a
         // whole number below the negation fits.
@@ -95,55 +101,55 @@ Int ToInt(const SaveJson& j, const Where& where) {
     Fail(where, std::string("expected a whole number, found ") + KindName(j));
 }
 
-void Read(const SaveJson& object, const Where& at, const char* key, std::string& out) {
-    const SaveJson* j = Find(object, key);
+void Read(const Json& object, const Where& at, const char* key, std::string& out) {
+    const auto j = Find(object, key);
     if (!j) {
         // null is how other writers spell a string that is none; it reads as "".
-        if (object.contains(key)) out.clear();
+        if (Contains(object, key)) out.clear();
         return;
     }
-    if (!j->is_string()) Fail(at.Member(key), std::string("expected a string, found ") + KindName(*j));
-    out = j->get_ref<const std::string&>();
+    if (!j->IsString()) Fail(at.Member(key), std::string("expected a string, found ") + KindName(*j));
+    out = j->Text();
 }
 
-void Read(const SaveJson& object, const Where& at, const char* key, std::optional<std::string>& out) {
-    const SaveJson* j = Find(object, key);
+void Read(const Json& object, const Where& at, const char* key, std::optional<std::string>& out) {
+    const auto j = Find(object, key);
     if (!j) {
-        if (object.contains(key)) out = std::string();
+        if (Contains(object, key)) out = std::string();
         return;
     }
-    if (!j->is_string()) Fail(at.Member(key), std::string("expected a string, found ") + KindName(*j));
-    out = j->get_ref<const std::string&>();
+    if (!j->IsString()) Fail(at.Member(key), std::string("expected a string, found ") + KindName(*j));
+    out = j->Text();
 }
 
-void Read(const SaveJson& object, const Where& at, const char* key, bool& out) {
-    const SaveJson* j = Find(object, key);
+void Read(const Json& object, const Where& at, const char* key, bool& out) {
+    const auto j = Find(object, key);
     if (!j) return;
-    if (!j->is_boolean()) Fail(at.Member(key), std::string("expected true or false, found ") + KindName(*j));
-    out = j->get<bool>();
+    if (!j->IsBool()) Fail(at.Member(key), std::string("expected true or false, found ") + KindName(*j));
+    out = j->Bool();
 }
 
-void Read(const SaveJson& object, const Where& at, const char* key, std::int32_t& out) {
-    if (const SaveJson* j = Find(object, key)) out = ToInt<std::int32_t>(*j, at.Member(key));
+void Read(const Json& object, const Where& at, const char* key, std::int32_t& out) {
+    if (const auto j = Find(object, key)) out = ToInt<std::int32_t>(*j, at.Member(key));
 }
 
-void Read(const SaveJson& object, const Where& at, const char* key, std::int64_t& out) {
-    if (const SaveJson* j = Find(object, key)) out = ToInt<std::int64_t>(*j, at.Member(key));
+void Read(const Json& object, const Where& at, const char* key, std::int64_t& out) {
+    if (const auto j = Find(object, key)) out = ToInt<std::int64_t>(*j, at.Member(key));
 }
 
-void Read(const SaveJson& object, const Where& at, const char* key, float& out) {
-    const SaveJson* j = Find(object, key);
+void Read(const Json& object, const Where& at, const char* key, float& out) {
+    const auto j = Find(object, key);
     if (!j) return;
-    if (!j->is_number()) Fail(at.Member(key), std::string("expected a number, found ") + KindName(*j));
-    const double v = j->get<double>();
+    if (!j->IsNumber()) Fail(at.Member(key), std::string("expected a number, found ") + KindName(*j));
+    const double v = j->Number();
     const float f = static_cast<float>(v);
     if (!std::isfinite(v) || !std::isfinite(f)) Fail(at.Member(key), "the number is too large");
     out = f;
 }
 
 template <typename Enum>
-void ReadEnum(const SaveJson& object, const Where& at, const char* key, Enum& out, Enum last) {
-    const SaveJson* j = Find(object, key);
+void ReadEnum(const Json& object, const Where& at, const char* key, Enum& out, Enum last) {
+    const auto j = Find(object, key);
     if (!j) return;
     const Where here = at.Member(key);
     const auto v = ToInt<std::int32_t>(*j, here);
@@ -153,28 +159,28 @@ void ReadEnum(const SaveJson& object, const Where& at, const char* key, Enum& ou
 
 // Calls fill(member, where) when the member is an object; absent or null leaves the record as constructed.
 template <typename Fill>
-void ReadObject(const SaveJson& object, const Where& at, const char* key, Fill fill) {
-    const SaveJson* j = Find(object, key);
+void ReadObject(const Json& object, const Where& at, const char* key, Fill fill) {
+    const auto j = Find(object, key);
     if (!j) return;
     const Where here = at.Member(key);
-    if (!j->is_object()) Fail(here, std::string("expected an object, found ") + KindName(*j));
+    if (!j->IsObject()) Fail(here, std::string("expected an object, found ") + KindName(*j));
     fill(*j, here);
 }
 
 // Calls add(element, where) for every element; a null element stands for a record of defaults.
 template <typename Add>
-void ReadArray(const SaveJson& object, const Where& at, const char* key, Add add) {
-    const SaveJson* j = Find(object, key);
+void ReadArray(const Json& object, const Where& at, const char* key, Add add) {
+    const auto j = Find(object, key);
     if (!j) return;
     const Where here = at.Member(key);
-    if (!j->is_array()) Fail(here, std::string("expected an array, found ") + KindName(*j));
-    static const SaveJson emptyObject = SaveJson::object();
-    for (std::size_t i = 0; i < j->size(); ++i) {
-        const SaveJson& element = (*j)[i];
+    if (!j->IsArray()) Fail(here, std::string("expected an array, found ") + KindName(*j));
+    for (std::size_t i = 0; i < j->Size(); ++i) {
+        const Json element = j->Element(i);
         const Where at_i = here.Element(i);
-        if (element.is_null()) {
-            add(emptyObject, at_i);
-        } else if (!element.is_object()) {
+        if (element.IsNull()) {
+            // Null has no members, so every field keeps its default.
+            add(element, at_i);
+        } else if (!element.IsObject()) {
             Fail(at_i, std::string("expected an object, found ") + KindName(element));
         } else {
             add(element, at_i);
@@ -182,8 +188,8 @@ void ReadArray(const SaveJson& object, const Where& at, const char* key, Add add
     }
 }
 
-void ReadItems(const SaveJson& j, const Where& at, KeyValueList& list) {
-    ReadArray(j, at, "items", [&](const SaveJson& e, const Where& w) {
+void ReadItems(const Json& j, const Where& at, KeyValueList& list) {
+    ReadArray(j, at, "items", [&](const Json& e, const Where& w) {
         KeyValueItem item;
         Read(e, w, "Type", item.Type);
         Read(e, w, "Value", item.Value);
@@ -192,8 +198,8 @@ void ReadItems(const SaveJson& j, const Where& at, KeyValueList& list) {
     });
 }
 
-void ReadMultipliers(const SaveJson& j, const Where& at, Multipliers& registry) {
-    ReadArray(j, at, "List", [&](const SaveJson& e, const Where& w) {
+void ReadMultipliers(const Json& j, const Where& at, Multipliers& registry) {
+    ReadArray(j, at, "List", [&](const Json& e, const Where& w) {
         Multipliers::Multiplier m;
         Read(e, w, "Target", m.Target);
         Read(e, w, "FilterTarget", m.FilterTarget);
@@ -205,31 +211,31 @@ void ReadMultipliers(const SaveJson& j, const Where& at, Multipliers& registry) 
     });
 }
 
-void ReadBuilding(const SaveJson& j, const Where& at, Building& b) {
+void ReadBuilding(const Json& j, const Where& at, Building& b) {
     // Fields are filled directly: a building being read has nobody to notify yet.
     Read(j, at, "id", b.id);
     Read(j, at, "rank", b.rank);
     Read(j, at, "workers", b.workers);
-    ReadObject(j, at, "upgrades", [&](const SaveJson& u, const Where& w) { ReadItems(u, w, b.upgrades); });
+    ReadObject(j, at, "upgrades", [&](const Json& u, const Where& w) { ReadItems(u, w, b.upgrades); });
     Read(j, at, "TimerTarget", b.TimerTarget);
     Read(j, at, "TimerValue", b.TimerValue);
     Read(j, at, "buildTimerTarget", b.buildTimerTarget);
     Read(j, at, "BuildTimerValue", b.BuildTimerValue);
 }
 
-std::unique_ptr<Location> ReadLocation(const SaveJson& j, const Where& at) {
+std::unique_ptr<Location> ReadLocation(const Json& j, const Where& at) {
     auto l = std::make_unique<Location>();
     Read(j, at, "Id", l->Id);
     Read(j, at, "Level", l->Level);
     Read(j, at, "IsCompleted", l->IsCompleted);
-    ReadObject(j, at, "Wallet", [&](const SaveJson& w, const Where& ww) { ReadItems(w, ww, l->Wallet); });
+    ReadObject(j, at, "Wallet", [&](const Json& w, const Where& ww) { ReadItems(w, ww, l->Wallet); });
     ReadObject(j, at, "Multipliers",
-               [&](const SaveJson& m, const Where& w) { ReadMultipliers(m, w, l->Multipliers); });
-    ReadArray(j, at, "Slots", [&](const SaveJson& e, const Where& w) {
+               [&](const Json& m, const Where& w) { ReadMultipliers(m, w, l->Multipliers); });
+    ReadArray(j, at, "Slots", [&](const Json& e, const Where& w) {
         auto slot = std::make_unique<LocationSlot>();
         Read(e, w, "Id", slot->Id);
         ReadObject(e, w, "Building",
-                   [&](const SaveJson& b, const Where& bw) { ReadBuilding(b, bw, *slot->Building); });
+                   [&](const Json& b, const Where& bw) { ReadBuilding(b, bw, *slot->Building); });
         l->Slots.push_back(std::move(slot));
     });
     Read(j, at, "LastSaveTime", l->LastSaveTime);
@@ -237,7 +243,7 @@ std::unique_ptr<Location> ReadLocation(const SaveJson& j, const Where& at) {
     return l;
 }
 
-std::shared_ptr<const TimerInfo> ReadTimerInfo(const SaveJson& j, const Where& at) {
+std::shared_ptr<const TimerInfo> ReadTimerInfo(const Json& j, const Where& at) {
     auto info = std::make_shared<TimerInfo>();
     Read(j, at, "Id", info->Id);
     Read(j, at, "MaxOfflineTime", info->MaxOfflineTime);
@@ -246,30 +252,31 @@ std::shared_ptr<const TimerInfo> ReadTimerInfo(const SaveJson& j, const Where& a
     Read(j, at, "Duration", info->Duration);
     // The callback copy is never run (the game data's record is), so a form this code did not
     // write is skipped rather than failing the whole save.
-    if (const SaveJson* callback = Find(j, "Callback"); callback && callback->is_object()) {
-        if (const SaveJson* actions = Find(*callback, "Actions"); actions && actions->is_array()) {
-            for (const auto& action : *actions) {
-                if (action.is_string()) info->Callback.push_back(action.get<std::string>());
+    if (const auto callback = Find(j, "Callback"); callback && callback->IsObject()) {
+        if (const auto actions = Find(*callback, "Actions"); actions && actions->IsArray()) {
+            for (std::size_t i = 0; i < actions->Size(); ++i) {
+                const Json action = actions->Element(i);
+                if (action.IsString()) info->Callback.push_back(action.Text());
             }
         }
     }
     return info;
 }
 
-std::unique_ptr<Player> ReadPlayer(const SaveJson& j) {
+std::unique_ptr<Player> ReadPlayer(const Json& j) {
     const Where at{};
     auto p = std::make_unique<Player>();
     Read(j, at, "Guid", p->Guid);
     Read(j, at, "CurrentLocationId", p->CurrentLocationId);
-    ReadObject(j, at, "Wallet", [&](const SaveJson& w, const Where& ww) {
+    ReadObject(j, at, "Wallet", [&](const Json& w, const Where& ww) {
         ReadObject(w, ww, "resources",
-                   [&](const SaveJson& r, const Where& rw) { ReadItems(r, rw, p->Wallet.resources); });
+                   [&](const Json& r, const Where& rw) { ReadItems(r, rw, p->Wallet.resources); });
     });
     ReadArray(j, at, "Locations",
-              [&](const SaveJson& e, const Where& w) { p->Locations.push_back(ReadLocation(e, w)); });
+              [&](const Json& e, const Where& w) { p->Locations.push_back(ReadLocation(e, w)); });
     ReadObject(j, at, "Multipliers",
-               [&](const SaveJson& m, const Where& w) { ReadMultipliers(m, w, p->Multipliers); });
-    ReadArray(j, at, "Quests", [&](const SaveJson& e, const Where& w) {
+               [&](const Json& m, const Where& w) { ReadMultipliers(m, w, p->Multipliers); });
+    ReadArray(j, at, "Quests", [&](const Json& e, const Where& w) {
         Player::QuestProgress q;
         Read(e, w, "Id", q.Id);
         Read(e, w, "Base", q.Base);
@@ -278,12 +285,12 @@ std::unique_ptr<Player> ReadPlayer(const SaveJson& j) {
         Read(e, w, "IsCollected", q.IsCollected);
         p->Quests.push_back(std::move(q));
     });
-    ReadArray(j, at, "Timers", [&](const SaveJson& e, const Where& w) {
+    ReadArray(j, at, "Timers", [&](const Json& e, const Where& w) {
         auto t = std::make_unique<Timer>();
         Read(e, w, "Id", t->Id);
         Read(e, w, "Time", t->Time);
         Read(e, w, "DurationScale", t->DurationScale);
-        ReadObject(e, w, "Info", [&](const SaveJson& i, const Where& iw) { t->Info = ReadTimerInfo(i, iw); });
+        ReadObject(e, w, "Info", [&](const Json& i, const Where& iw) { t->Info = ReadTimerInfo(i, iw); });
         p->Timers.push_back(std::move(t));
     });
     Read(j, at, "FirstSaveTimestamp", p->FirstSaveTimestamp);
@@ -292,10 +299,10 @@ std::unique_ptr<Player> ReadPlayer(const SaveJson& j) {
     Read(j, at, "LastAdsX2TimerActivated", p->LastAdsX2TimerActivated);
     Read(j, at, "LastGoldCollectedTime", p->LastGoldCollectedTime);
     Read(j, at, "AdsX2GiftCollected", p->AdsX2GiftCollected);
-    ReadArray(j, at, "RowInfos", [&](const SaveJson& e, const Where& w) {
+    ReadArray(j, at, "RowInfos", [&](const Json& e, const Where& w) {
         RowInfo row;
         Read(e, w, "RowId", row.RowId);
-        ReadArray(e, w, "CelIInfos", [&](const SaveJson& c, const Where& cw) {
+        ReadArray(e, w, "CelIInfos", [&](const Json& c, const Where& cw) {
             CellInfo cell;
             Read(c, cw, "RowId", cell.RowId);
             Read(c, cw, "ColumnId", cell.ColumnId);
@@ -308,7 +315,7 @@ std::unique_ptr<Player> ReadPlayer(const SaveJson& j) {
         p->RowInfos.push_back(std::move(row));
     });
     Read(j, at, "DeepAmount", p->DeepAmount);
-    ReadArray(j, at, "Stats", [&](const SaveJson& e, const Where& w) {
+    ReadArray(j, at, "Stats", [&](const Json& e, const Where& w) {
         cv::Stat s;
         Read(e, w, "Type", s.Type);
         Read(e, w, "Count", s.Count);
@@ -323,14 +330,21 @@ std::unique_ptr<Player> ReadPlayer(const SaveJson& j) {
 
 }  // namespace
 
-PlayerDecodeResult PlayerFromJson(const SaveJson& json) {
+PlayerDecodeResult DecodePlayer(std::string_view text) {
     PlayerDecodeResult result;
-    if (!json.is_object()) {
-        result.Error = std::string("the save is not a JSON object (found ") + KindName(json) + ")";
-        return result;
-    }
+    JsonTree tree;
+    std::string error;
     try {
-        result.Player = ReadPlayer(json);
+        if (!tree.Parse(text, error)) {
+            result.Error = "the save is not valid JSON: " + error;
+            return result;
+        }
+        const Json root = tree.Root();
+        if (!root.IsObject()) {
+            result.Error = std::string("the save is not a JSON object (found ") + KindName(root) + ")";
+            return result;
+        }
+        result.Player = ReadPlayer(root);
     } catch (const DecodeError& e) {
         result.Error = e.what();
     } catch (const std::exception& e) {
@@ -340,20 +354,8 @@ PlayerDecodeResult PlayerFromJson(const SaveJson& json) {
     return result;
 }
 
-PlayerDecodeResult DecodePlayer(std::string_view text) {
-    SaveJson json;
-    try {
-        json = SaveJson::parse(text.begin(), text.end());
-    } catch (const SaveJson::exception& e) {
-        PlayerDecodeResult result;
-        result.Error = std::string("the save is not valid JSON: ") + e.what();
-        return result;
-    } catch (const std::exception& e) {
-        PlayerDecodeResult result;
-        result.Error = std::string("the save cannot be read: ") + e.what();
-        return result;
-    }
-    return PlayerFromJson(json);
+PlayerDecodeResult PlayerFromJson(const SaveJson& json) {
+    return DecodePlayer(json.dump(-1, ' ', false, SaveJson::error_handler_t::replace));
 }
 
 }  // namespace cv

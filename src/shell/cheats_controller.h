@@ -9,16 +9,16 @@ namespace cv {
 class Balance;
 
 class CheatsController : public Component {
-public:
+  public:
     const Balance* balance = nullptr;
 
     static CheatsController* Instance() { return instance.Get(); }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline Ref<CheatsController> instance;
 };
 

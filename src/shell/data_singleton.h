@@ -23,7 +23,7 @@ namespace cv {
 
 template <typename T>
 class DataSingleton {
-public:
+  public:
     using LoaderFn = std::function<std::shared_ptr<T>(const std::string& assetPath)>;
 
     static inline Event<T*> OnInstanceChanged;
@@ -49,7 +49,7 @@ public:
         OnInstanceChanged(instance.get());
     }
 
-private:
+  private:
     static std::shared_ptr<T> Load() {
         if (Loader) return Loader(AssetPath());
         if constexpr (requires(std::string_view text) { T::FromAssetText(text); }) {

@@ -68,7 +68,9 @@ std::int64_t AdvanceGameClock(std::int64_t seconds) {
     return clockOffset;
 }
 
-std::int64_t GameClockOffset() { return clockOffset; }
+std::int64_t GameClockOffset() {
+    return clockOffset;
+}
 
 void ResetGameClock() {
     clockOffset = 0;

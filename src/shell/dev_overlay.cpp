@@ -24,9 +24,12 @@ constexpr std::size_t ConsoleWidthChars = 72;
 
 Color LevelColor(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return Color::Rgb(0xFFD27A);
-        case LogLevel::Error: return Color::Rgb(0xFF8A7A);
-        case LogLevel::Info: break;
+        case LogLevel::Warning:
+            return Color::Rgb(0xFFD27A);
+        case LogLevel::Error:
+            return Color::Rgb(0xFF8A7A);
+        case LogLevel::Info:
+            break;
     }
     return Color::Rgb(0xE8E0D6);
 }
@@ -53,7 +56,9 @@ DevOverlay* DevOverlay::Create() {
     return overlay;
 }
 
-void DevOverlay::Awake() { Register(); }
+void DevOverlay::Awake() {
+    Register();
+}
 
 void DevOverlay::Build() {
     Node* root = node();
@@ -62,32 +67,37 @@ void DevOverlay::Build() {
     RectTransform* pill = ui::MakePanel(root, "FpsCorner", {0.0f, 1.0f}, {150.0f, -44.0f}, {260.0f, 58.0f},
                                         Color::Rgb(0x2B1D14, 0.7f), 29.0f);
     fpsCorner = ui::MakeLabel(pill->node(), "Label", "FPS: 0", 32.0f, palette::White);
-    ShellButton* bug = MakeShellButton(root, "DevToggle", "", {0.0f, 1.0f}, {80.0f, -140.0f}, {112.0f, 104.0f},
-                                       palette::Bark);
+    ShellButton* bug = MakeShellButton(root, "DevToggle", "", {0.0f, 1.0f}, {80.0f, -140.0f},
+                                       {112.0f, 104.0f}, palette::Bark);
     Image* bugIcon = ui::MakeIcon(bug->node()->FindPath("Face"), "Icon", "cheats");
     ui::Place(bugIcon->GetRectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f});
     bug->OnClick.Subscribe([this] { TogglePopup(); });
 
-    RectTransform* panel = ui::MakePanel(root, "Popup", {0.5f, 1.0f}, {0.0f, -860.0f}, {1020.0f, 1340.0f},
-                                         PopupFill, 40.0f);
+    RectTransform* panel =
+        ui::MakePanel(root, "Popup", {0.5f, 1.0f}, {0.0f, -860.0f}, {1020.0f, 1340.0f}, PopupFill, 40.0f);
     popup = panel->node();
-    Text* title = ui::MakeLabel(popup, "Title", "Developer", 52.0f, palette::Honey, TextAnchor::MiddleLeft, true);
+    Text* title =
+        ui::MakeLabel(popup, "Title", "Developer", 52.0f, palette::Honey, TextAnchor::MiddleLeft, true);
     ui::Place(title->GetRectTransform(), {0.0f, 1.0f}, {40.0f, -62.0f}, {420.0f, 80.0f}, {0.0f, 0.5f});
     fpsHeader = ui::MakeLabel(popup, "Fps", "FPS: 0", 36.0f, palette::White, TextAnchor::MiddleLeft);
     ui::Place(fpsHeader->GetRectTransform(), {0.0f, 1.0f}, {420.0f, -62.0f}, {260.0f, 60.0f}, {0.0f, 0.5f});
-    ShellButton* close = MakeShellButton(popup, "Close", "Close", {1.0f, 1.0f}, {-120.0f, -62.0f}, {190.0f, 90.0f},
-                                         palette::Terracotta, 38.0f);
+    ShellButton* close = MakeShellButton(popup, "Close", "Close", {1.0f, 1.0f}, {-120.0f, -62.0f},
+                                         {190.0f, 90.0f}, palette::Terracotta, 38.0f);
     close->OnClick.Subscribe([this] { HidePopup(); });
 
     tabStrip = ui::MakeFixed(popup, "Tabs", {0.5f, 1.0f}, {0.0f, -170.0f}, {960.0f, 96.0f})->node();
-    buttonGrid = ui::MakeFixed(popup, "Buttons", {0.5f, 1.0f}, {0.0f, -240.0f}, {960.0f, 440.0f}, {0.5f, 1.0f})->node();
+    buttonGrid =
+        ui::MakeFixed(popup, "Buttons", {0.5f, 1.0f}, {0.0f, -240.0f}, {960.0f, 440.0f}, {0.5f, 1.0f})
+            ->node();
 
-    Text* logTitle = ui::MakeLabel(popup, "LogTitle", "Log", 36.0f, palette::Honey, TextAnchor::MiddleLeft, true);
+    Text* logTitle =
+        ui::MakeLabel(popup, "LogTitle", "Log", 36.0f, palette::Honey, TextAnchor::MiddleLeft, true);
     ui::Place(logTitle->GetRectTransform(), {0.0f, 0.0f}, {40.0f, 640.0f}, {300.0f, 56.0f}, {0.0f, 0.5f});
-    RectTransform* console = ui::MakePanel(popup, "Console", {0.5f, 0.0f}, {0.0f, 320.0f}, {960.0f, 580.0f},
-                                           ConsoleFill, 24.0f);
+    RectTransform* console =
+        ui::MakePanel(popup, "Console", {0.5f, 0.0f}, {0.0f, 320.0f}, {960.0f, 580.0f}, ConsoleFill, 24.0f);
     for (std::size_t i = 0; i < ConsoleLines; ++i) {
-        Text* line = ui::MakeLabel(console->node(), "Line", "", 26.0f, LevelColor(LogLevel::Info), TextAnchor::MiddleLeft);
+        Text* line = ui::MakeLabel(console->node(), "Line", "", 26.0f, LevelColor(LogLevel::Info),
+                                   TextAnchor::MiddleLeft);
         line->SetWrap(false);
         line->SetRichText(false);
         ui::Place(line->GetRectTransform(), {0.0f, 1.0f}, {22.0f, -24.0f - 38.0f * static_cast<float>(i)},
@@ -119,6 +129,9 @@ void DevOverlay::TogglePopup() {
 
 bool DevOverlay::HandleKey(std::string_view keyName) {
     if (keyName != ToggleKey) return false;
+    // One toggle per frame: a key notice that reaches the overlay twice must not cancel itself.
+    if (Time::frameCount != 0 && Time::frameCount == lastToggleFrame) return true;
+    lastToggleFrame = Time::frameCount;
     TogglePopup();
     return true;
 }

@@ -3,6 +3,7 @@
 // bug button in the corner, and a popup (the bug button, F1, or the village screen's cheats
 // button) with tabs of named buttons and the latest log lines. It registers itself as the
 // TovrikGameplayTestSuite instance.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ class ShellButton;
 class Text;
 
 class DevOverlay : public TovrikGameplayTestSuite {
-public:
+  public:
     static constexpr int SortingOrder = 2000;
     static constexpr std::size_t ConsoleLines = 14;
     static constexpr std::string_view ToggleKey = "F1";
@@ -37,12 +38,12 @@ public:
     // The console's lines as shown, oldest first.
     std::vector<std::string> ConsoleText() const;
 
-protected:
+  protected:
     void Awake() override;
     void Update(float dt) override;
     void OnTabsChanged() override;
 
-private:
+  private:
     void Build();
     void RebuildTabs();
     void RefreshConsole(bool force);
@@ -57,6 +58,7 @@ private:
     FpsCounter fps;
     std::size_t consoleSeenSize = 0;
     std::string consoleSeenLast;
+    std::uint64_t lastToggleFrame = 0;
 };
 
 }  // namespace cv

@@ -8,7 +8,7 @@
 namespace cv {
 
 class ErrorController : public Component {
-public:
+  public:
     static constexpr float RestartDelay = 0.5f;
 
     void Clear();

@@ -16,19 +16,20 @@ ErrorController* BuildErrorScene(Scene& scene) {
     ShapeGraphic* backdrop = ui::MakeShape(canvas, "Backdrop", ShapeKind::VerticalGradient, Color::White());
     backdrop->SetGradient(Color::Rgb(0xF7C59F), Color::Rgb(0xFCE9D2));
 
-    RectTransform* panel = ui::MakePanel(canvas, "Panel", {0.5f, 0.5f}, {0.0f, 60.0f}, {940.0f, 1100.0f},
-                                         palette::Paper, 48.0f);
+    RectTransform* panel =
+        ui::MakePanel(canvas, "Panel", {0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 980.0f}, palette::Paper, 48.0f);
     Node* p = panel->node();
     Image* icon = ui::MakeIcon(p, "Icon", "cat_sleeping");
     ui::Place(icon->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -140.0f}, {180.0f, 180.0f});
-    Text* heading = ui::MakeLabel(p, "Heading", "This village could not be opened", 56.0f, palette::Terracotta,
-                                  TextAnchor::MiddleCenter, true);
+    Text* heading = ui::MakeLabel(p, "Heading", "This village could not be opened", 56.0f,
+                                  palette::Terracotta, TextAnchor::MiddleCenter, true);
     ui::Place(heading->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -300.0f}, {880.0f, 140.0f});
-    Text* body = ui::MakeLabel(p, "Message",
-                               "Part of the game's data is missing, so the cats cannot find their way home.\n\n"
-                               "Starting over deletes your saved progress, your language choice and your cloud "
-                               "sign-in, and begins a brand-new village.",
-                               36.0f, palette::Cocoa, TextAnchor::UpperCenter);
+    Text* body =
+        ui::MakeLabel(p, "Message",
+                      "Part of the game's data is missing, so the cats cannot find their way home.\n\n"
+                      "Starting over deletes your saved progress, your language choice and your cloud "
+                      "sign-in, and begins a brand-new village.",
+                      36.0f, palette::Cocoa, TextAnchor::UpperCenter);
     ui::Place(body->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -400.0f}, {840.0f, 420.0f}, {0.5f, 1.0f});
 
     auto* controller = scene.CreateNode("ErrorController")->AddComponent<ErrorController>();

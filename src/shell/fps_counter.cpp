@@ -22,6 +22,8 @@ int FpsCounter::Fps() const {
     return static_cast<int>(std::ceil(1.0f / average));
 }
 
-std::string FpsCounter::Line() const { return Format("FPS: {0}", Fps()); }
+std::string FpsCounter::Line() const {
+    return Format("FPS: {0}", Fps());
+}
 
 }  // namespace cv

@@ -6,7 +6,7 @@
 namespace cv {
 
 class FpsCounter {
-public:
+  public:
     static constexpr float Weight = 0.1f;
 
     // Adds one frame time (seconds); non-positive or non-finite times are ignored.
@@ -16,7 +16,7 @@ public:
     float AverageFrameTime() const { return average; }
     std::string Line() const;
 
-private:
+  private:
     float average = 0.0f;
     bool hasFrame = false;
 };

@@ -63,7 +63,8 @@ void GameHooks::Quit() {
 
 void GameHooks::Key(std::string_view keyName) {
     if (!TovrikGameplayTestSuite::HasInstance()) return;
-    if (auto* overlay = dynamic_cast<DevOverlay*>(TovrikGameplayTestSuite::Instance())) overlay->HandleKey(keyName);
+    if (auto* overlay = dynamic_cast<DevOverlay*>(TovrikGameplayTestSuite::Instance()))
+        overlay->HandleKey(keyName);
 }
 
 }  // namespace cv

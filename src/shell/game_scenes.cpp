@@ -9,7 +9,8 @@
 namespace cv {
 
 void RegisterGameScenes(SceneManager& scenes, const GameStartOptions& options) {
-    const int initial = scenes.Register(InitialSceneName, [options](Scene& s) { BuildInitialScene(s, options); });
+    const int initial =
+        scenes.Register(InitialSceneName, [options](Scene& s) { BuildInitialScene(s, options); });
     if (initial != 0) {
         Log::Error("RegisterGameScenes: \"Initial\" has build index " + std::to_string(initial) +
                    "; it must be registered first, because a reset reloads scene 0.");

@@ -49,7 +49,8 @@ Routine Initializer::StartupSequence() {
     SetStage(Stage::WaitingForAds);
     co_await WaitUntil{[this] { return isSdkInitialized; }};
 
-    Player* player = saveController != nullptr && saveController->IsLoaded() ? saveController->Player() : nullptr;
+    Player* player =
+        saveController != nullptr && saveController->IsLoaded() ? saveController->Player() : nullptr;
     if (player == nullptr) {
         Log::Error(ErrorLoadSave);
         SetStage(Stage::SaveError);
@@ -66,10 +67,18 @@ void Initializer::SetStage(Stage value) {
     if (shown == nullptr) return;
     switch (value) {
         case Stage::NotStarted:
-        case Stage::WaitingForSave: shown->ShowProgress("Opening your village…"); break;
-        case Stage::WaitingForAds: shown->ShowProgress("Waking up the cats…"); break;
-        case Stage::Opening: shown->ShowProgress("Here we go!"); break;
-        case Stage::SaveError: shown->ShowSaveError(SaveErrorText()); break;
+        case Stage::WaitingForSave:
+            shown->ShowProgress("Opening your village…");
+            break;
+        case Stage::WaitingForAds:
+            shown->ShowProgress("Waking up the cats…");
+            break;
+        case Stage::Opening:
+            shown->ShowProgress("Here we go!");
+            break;
+        case Stage::SaveError:
+            shown->ShowSaveError(SaveErrorText());
+            break;
     }
 }
 
@@ -82,9 +91,9 @@ void Initializer::FixCurrentLocation(Player& player, const Balance* balance) {
 
 std::string Initializer::SaveErrorText() {
     return "Your saved game could not be read, so the game stopped here instead of starting over.\n\n"
-           "Nothing was changed: the save was left untouched in\n" +
+           "Nothing was changed. Your save is still in\n" +
            PrefsStore::Shared().File().string() + "\n(key \"" + PrefsSaveConnector::PlayerKey +
-           "\").\n\nKeep a copy of that file before trying anything else.";
+           "\"), untouched.\n\nKeep a copy of that file before trying anything else.";
 }
 
 }  // namespace cv

@@ -23,7 +23,7 @@ class SaveController;
 class StartupView;
 
 class Initializer : public Component {
-public:
+  public:
     static constexpr int TargetFrameRate = 60;
     static constexpr double SaveWaitLimit = 10.0;
     static constexpr const char* ErrorLoadSave = "Error load save!!!";
@@ -46,11 +46,11 @@ public:
     // What the start-up screen says when the save cannot be read.
     static std::string SaveErrorText();
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     Routine StartupSequence();
     void SetStage(Stage value);
 

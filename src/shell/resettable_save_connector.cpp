@@ -8,14 +8,17 @@
 
 namespace cv {
 
-ResettableSaveConnector::ResettableSaveConnector(std::unique_ptr<SaveConnector> inner) : inner(std::move(inner)) {}
+ResettableSaveConnector::ResettableSaveConnector(std::unique_ptr<SaveConnector> inner)
+    : inner(std::move(inner)) {}
 
 bool ResettableSaveConnector::Init(const std::string& userId, OnUpdated handler) {
     onUpdated = handler;
     return inner->Init(userId, std::move(handler));
 }
 
-bool ResettableSaveConnector::Save(const Player& player) { return inner->Save(player); }
+bool ResettableSaveConnector::Save(const Player& player) {
+    return inner->Save(player);
+}
 
 bool ResettableSaveConnector::DeliverNewPlayer() {
     if (!onUpdated) return false;
@@ -29,7 +32,9 @@ namespace {
 bool started = false;
 }  // namespace
 
-bool GameSaveControllerStarted() { return started && !SaveController::IsDestroyed(); }
+bool GameSaveControllerStarted() {
+    return started && !SaveController::IsDestroyed();
+}
 
 void ResetGameSaveController() {
     SaveController::ResetInstance();
@@ -47,9 +52,11 @@ SaveController* GameSaveController() {
 
 bool ReplaceLoadedPlayer() {
     SaveController* controller = SaveController::Instance();
-    auto* connector = controller != nullptr ? dynamic_cast<ResettableSaveConnector*>(&controller->Connector()) : nullptr;
+    auto* connector =
+        controller != nullptr ? dynamic_cast<ResettableSaveConnector*>(&controller->Connector()) : nullptr;
     if (connector == nullptr || !connector->DeliverNewPlayer()) {
-        Log::Warning("ErrorController: the loaded player could not be replaced; the next save may write it back.");
+        Log::Warning(
+            "ErrorController: the loaded player could not be replaced; the next save may write it back.");
         return false;
     }
     return true;

@@ -14,7 +14,7 @@ class PrefsStore;
 class SaveController;
 
 class ResettableSaveConnector : public SaveConnector {
-public:
+  public:
     explicit ResettableSaveConnector(std::unique_ptr<SaveConnector> inner);
 
     bool Init(const std::string& userId, OnUpdated onUpdated) override;
@@ -24,7 +24,7 @@ public:
     // next save stores it. False when the controller was never connected.
     bool DeliverNewPlayer();
 
-private:
+  private:
     std::unique_ptr<SaveConnector> inner;
     OnUpdated onUpdated;
 };

@@ -13,9 +13,12 @@ SceneSwitcherView* SceneSwitcher::EnsureView() {
     if (SceneSwitcherView* view = sceneSwitcherViewInstance.Get()) return view;
     SceneSwitcherView::RegisterTemplate();
     Node* made = Templates::Instantiate(SceneSwitcherView::TemplateName, nullptr);
-    SceneSwitcherView* view = made != nullptr ? made->GetComponentInChildren<SceneSwitcherView>(true) : nullptr;
+    SceneSwitcherView* view =
+        made != nullptr ? made->GetComponentInChildren<SceneSwitcherView>(true) : nullptr;
     if (view == nullptr) {
-        Log::Warning("SceneSwitcher: the template \"UI/SceneSwitcherView\" made no curtain; scenes change without it.");
+        Log::Warning(
+            "SceneSwitcher: the template \"UI/SceneSwitcherView\" made no curtain; scenes change without "
+            "it.");
         return nullptr;
     }
     SceneManager::Main().DontDestroyOnLoad(view->node()->Root());

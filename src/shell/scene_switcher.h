@@ -12,7 +12,7 @@ namespace cv {
 class SceneSwitcherView;
 
 class SceneSwitcher {
-public:
+  public:
     static void Load(const std::string& scene, bool needClosing);
 
     // The curtain, or null before the first Load.
@@ -20,7 +20,7 @@ public:
     // Tests: forget the curtain (the scene manager's reset destroys it).
     static void Reset() { sceneSwitcherViewInstance.Reset(); }
 
-private:
+  private:
     static SceneSwitcherView* EnsureView();
 
     static inline Ref<SceneSwitcherView> sceneSwitcherViewInstance;

@@ -16,15 +16,16 @@
 namespace cv {
 namespace {
 
-// Half of the strip that is on screen: 480 units then lies 40 units past the edge, the width of
-// the puffs that stick out of a cloud's inner edge.
-constexpr float VisibleHalfStrip = 440.0f;
-constexpr float CloudWidth = 620.0f;
-constexpr int PuffCount = 13;
+// Half of the strip that is on screen: 480 units then lies 80 units past the edge, room for the
+// puffs that stick out of a cloud's inner edge.
+constexpr float VisibleHalfStrip = 400.0f;
+constexpr float PuffReach = 80.0f;
+constexpr float CloudWidth = 640.0f;
+constexpr int PuffCount = 11;
 
 constexpr Color CloudWhite = Color::Rgb(0xFFFFFF);
-constexpr Color CloudShade = Color::Rgb(0xD8E6F2);
-constexpr Color CloudInner = Color::Rgb(0xF1F6FB);
+constexpr Color CloudShade = Color::Rgb(0xDCE7F1);
+constexpr Color CloudLow = Color::Rgb(0xEEF4FA);
 
 // One cloud: a body over its side of the screen and a column of puffs along its inner edge.
 // side is -1 for the left cloud (its inner edge is its right edge), +1 for the right one.
@@ -33,29 +34,24 @@ RectTransform* BuildCloud(Node* strip, const char* name, float side) {
     cloud->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
     cloud->SetPivot({side < 0 ? 1.0f : 0.0f, 0.5f});
     cloud->SetSizeDelta({CloudWidth, 0.0f});
-    cloud->SetAnchoredPosition({side < 0 ? SceneSwitcherView::LeftOpenX : SceneSwitcherView::RightOpenX, 0.0f});
+    cloud->SetAnchoredPosition(
+        {side < 0 ? SceneSwitcherView::LeftOpenX : SceneSwitcherView::RightOpenX, 0.0f});
 
-    ui::MakeShape(cloud->node(), "Body", ShapeKind::Box, CloudWhite);
+    ShapeGraphic* body = ui::MakeShape(cloud->node(), "Body", ShapeKind::VerticalGradient, Color::White());
+    body->SetGradient(CloudWhite, CloudLow);
     const float edgeAnchor = side < 0 ? 1.0f : 0.0f;
-    // Soft inner swirls on the body, then the shaded undersides, then the puffs themselves.
-    for (int i = 0; i < 5; ++i) {
-        ShapeGraphic* swirl = ui::MakeShape(cloud->node(), "Swirl", ShapeKind::Ellipse, CloudInner);
-        const float f = (i + 0.5f) / 5.0f;
-        ui::Place(swirl->GetRectTransform(), {edgeAnchor, f}, {side * (220.0f + 60.0f * (i % 2)), 0.0f},
-                  {260.0f, 190.0f});
-        swirl->SetRaycastTarget(false);
-    }
+    // The shaded undersides first, then the puffs over them.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < PuffCount; ++i) {
             const float f = static_cast<float>(i) / (PuffCount - 1);
-            const float inset = (i % 2 == 0) ? 45.0f : 72.0f;
-            const float size = (i % 3 == 0) ? 170.0f : 150.0f;
-            ShapeGraphic* puff = ui::MakeShape(cloud->node(), pass == 0 ? "PuffShade" : "Puff", ShapeKind::Ellipse,
-                                               pass == 0 ? CloudShade : CloudWhite);
-            const Vec2 offset = pass == 0 ? Vec2{side * (inset + 12.0f), -14.0f} : Vec2{side * inset, 0.0f};
-            // The puff reaches size/2 past its centre: keep that within the 40 units past the edge.
-            const float width = std::min(size, 2.0f * (inset + 40.0f));
-            ui::Place(puff->GetRectTransform(), {edgeAnchor, f}, offset, {width, size * 0.9f});
+            const float inset = (i % 2 == 0) ? 70.0f : 115.0f;
+            const float height = (i % 3 == 0) ? 230.0f : 200.0f;
+            // A puff reaches half its width past its centre: keep that within PuffReach of the edge.
+            const float width = std::min(260.0f, 2.0f * (inset + PuffReach) - 10.0f);
+            const Vec2 offset{side * inset, pass == 0 ? -20.0f : 0.0f};
+            ShapeGraphic* puff = ui::MakeShape(cloud->node(), pass == 0 ? "PuffShade" : "Puff",
+                                               ShapeKind::Ellipse, pass == 0 ? CloudShade : CloudWhite);
+            ui::Place(puff->GetRectTransform(), {edgeAnchor, f}, offset, {width, height});
         }
     }
     return cloud;
@@ -92,8 +88,8 @@ void SceneSwitcherView::Slide(float fromX, float toX, std::function<void()> onCo
     RectTransform* left = cloudLeft;
     RectTransform* right = cloudRight;
     tweens.TweenFloat(left, fromX, toX, duration, [left](float x) { left->SetAnchoredPositionX(x); });
-    Tween rightTween =
-        tweens.TweenFloat(right, -fromX, -toX, duration, [right](float x) { right->SetAnchoredPositionX(x); });
+    Tween rightTween = tweens.TweenFloat(right, -fromX, -toX, duration,
+                                         [right](float x) { right->SetAnchoredPositionX(x); });
     if (onComplete) rightTween.OnComplete(std::move(onComplete));
 }
 
@@ -103,7 +99,9 @@ bool SceneSwitcherView::IsAnimating() const {
            (cloudRight != nullptr && tweens.IsTweening(cloudRight));
 }
 
-void SceneSwitcherView::LateUpdate(float) { FitStrip(); }
+void SceneSwitcherView::LateUpdate(float) {
+    FitStrip();
+}
 
 void SceneSwitcherView::FitStrip() {
     if (strip == nullptr) return;
@@ -119,8 +117,9 @@ void SceneSwitcherView::RegisterTemplate() {
 }
 
 Node* SceneSwitcherView::Build(Node* parent) {
-    Node* root = parent != nullptr ? parent->CreateChild("SceneSwitcherView")
-                                   : ui::MakeCanvas(SceneManager::Main().KeptScene(), "SceneSwitcherView", SortingOrder);
+    Node* root = parent != nullptr
+                     ? parent->CreateChild("SceneSwitcherView")
+                     : ui::MakeCanvas(SceneManager::Main().KeptScene(), "SceneSwitcherView", SortingOrder);
     if (root->GetRectTransform() == nullptr) root->AddComponent<RectTransform>()->Stretch();
     RectTransform* stripRect = ui::MakeRect(root, "Clouds");
     stripRect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});

@@ -15,7 +15,7 @@ class Node;
 class RectTransform;
 
 class SceneSwitcherView : public Component {
-public:
+  public:
     static constexpr std::string_view TemplateName = "UI/SceneSwitcherView";
     static constexpr float LeftOpenX = -480.0f;
     static constexpr float RightOpenX = 480.0f;
@@ -43,10 +43,10 @@ public:
     // Builds the curtain: under `parent`, or as a new root of the kept scene when it is null.
     static Node* Build(Node* parent);
 
-protected:
+  protected:
     void LateUpdate(float dt) override;
 
-private:
+  private:
     void Slide(float fromX, float toX, std::function<void()> onComplete);
     void FitStrip();
 

@@ -11,7 +11,9 @@ namespace {
 constexpr int CornerSegments = 8;
 constexpr int EllipseSegments = 48;
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -21,9 +23,15 @@ void ShapeGraphic::PopulateMesh(MeshBuilder& mesh) {
     const Rect r = rt->GetRect();
     if (r.w <= 0.0f || r.h <= 0.0f) return;
     switch (kind) {
-        case ShapeKind::Box: BuildBox(mesh, r); break;
-        case ShapeKind::Ellipse: BuildEllipse(mesh, r); break;
-        case ShapeKind::VerticalGradient: BuildGradient(mesh, r); break;
+        case ShapeKind::Box:
+            BuildBox(mesh, r);
+            break;
+        case ShapeKind::Ellipse:
+            BuildEllipse(mesh, r);
+            break;
+        case ShapeKind::VerticalGradient:
+            BuildGradient(mesh, r);
+            break;
     }
 }
 

@@ -10,7 +10,7 @@ namespace cv {
 enum class ShapeKind { Box, Ellipse, VerticalGradient };
 
 class ShapeGraphic : public MeshGraphic {
-public:
+  public:
     ShapeKind Kind() const { return kind; }
     void SetKind(ShapeKind value) {
         kind = value;
@@ -32,10 +32,10 @@ public:
     // Whether a local point is inside the drawn shape (rounded corners and ellipses included).
     bool HitTest(Vec2 localPoint) const override;
 
-protected:
+  protected:
     void PopulateMesh(MeshBuilder& mesh) override;
 
-private:
+  private:
     void BuildBox(MeshBuilder& mesh, const Rect& r) const;
     void BuildEllipse(MeshBuilder& mesh, const Rect& r) const;
     void BuildGradient(MeshBuilder& mesh, const Rect& r) const;

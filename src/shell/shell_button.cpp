@@ -10,7 +10,9 @@
 namespace cv {
 namespace {
 
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Darker(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 }  // namespace
 

@@ -16,8 +16,11 @@ class RectTransform;
 class ShapeGraphic;
 class Text;
 
-class ShellButton : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+class ShellButton : public Component,
+                    public IPointerDownHandler,
+                    public IPointerUpHandler,
+                    public IPointerClickHandler {
+  public:
     static constexpr float PressDepth = 10.0f;
 
     Event<> OnClick;
@@ -34,10 +37,10 @@ public:
     void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     void Refresh();
 
     RectTransform* face = nullptr;

@@ -30,7 +30,8 @@ RectTransform* MakeFixed(Node* parent, std::string name, Vec2 anchor, Vec2 posit
                          Vec2 pivot = {0.5f, 0.5f});
 
 // A filled shape of the given kind on a new child filling its parent (place it afterwards).
-ShapeGraphic* MakeShape(Node* parent, std::string name, ShapeKind kind, Color color, float cornerRadius = 0.0f);
+ShapeGraphic* MakeShape(Node* parent, std::string name, ShapeKind kind, Color color,
+                        float cornerRadius = 0.0f);
 // An icon from the icon map on a new child filling its parent, kept in its aspect ratio.
 Image* MakeIcon(Node* parent, std::string name, std::string iconId);
 // A text label on a new child filling its parent.

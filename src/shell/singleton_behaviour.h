@@ -31,7 +31,7 @@ namespace cv {
 
 template <typename T>
 class SingletonBehaviour : public Component {
-public:
+  public:
     // Raised whenever the instance changes, with the new one (null when it went away).
     static inline Event<T*> OnInstanceChanged;
 
@@ -47,12 +47,12 @@ public:
     // Tests: forget the instance without touching its node.
     static void ForgetInstance() { SetInstance(nullptr); }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
     bool IsTheInstance() const { return instance.Get() == static_cast<const T*>(this); }
 
-private:
+  private:
     static void SetInstance(T* value) {
         if (instance.Get() == value) return;
         instance = Ref<T>(value);

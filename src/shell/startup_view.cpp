@@ -20,7 +20,8 @@ constexpr int PawCount = 5;
 constexpr float PawSpacing = 112.0f;
 constexpr float CloudWrapMargin = 320.0f;
 
-RectTransform* IconAt(Node* parent, const char* name, const char* icon, Vec2 anchor, Vec2 position, float size) {
+RectTransform* IconAt(Node* parent, const char* name, const char* icon, Vec2 anchor, Vec2 position,
+                      float size) {
     Image* image = ui::MakeIcon(parent, name, icon);
     return ui::Place(image->GetRectTransform(), anchor, position, {size, size});
 }
@@ -37,10 +38,14 @@ RectTransform* CloudCluster(Node* parent, const char* name, Vec2 anchor, Vec2 po
     RectTransform* cloud = ui::MakeFixed(parent, name, anchor, position, {360.0f * scale, 170.0f * scale});
     const Color white{1.0f, 1.0f, 1.0f, 0.92f};
     const Color shade = Color::Rgb(0xE4EEF6, 0.92f);
-    EllipseAt(cloud->node(), "Shade", shade, {0.5f, 0.5f}, Vec2{10.0f, -22.0f} * scale, Vec2{330.0f, 110.0f} * scale);
-    EllipseAt(cloud->node(), "Left", white, {0.5f, 0.5f}, Vec2{-95.0f, -15.0f} * scale, Vec2{170.0f, 110.0f} * scale);
-    EllipseAt(cloud->node(), "Right", white, {0.5f, 0.5f}, Vec2{100.0f, -10.0f} * scale, Vec2{180.0f, 120.0f} * scale);
-    EllipseAt(cloud->node(), "Top", white, {0.5f, 0.5f}, Vec2{0.0f, 15.0f} * scale, Vec2{210.0f, 150.0f} * scale);
+    EllipseAt(cloud->node(), "Shade", shade, {0.5f, 0.5f}, Vec2{10.0f, -22.0f} * scale,
+              Vec2{330.0f, 110.0f} * scale);
+    EllipseAt(cloud->node(), "Left", white, {0.5f, 0.5f}, Vec2{-95.0f, -15.0f} * scale,
+              Vec2{170.0f, 110.0f} * scale);
+    EllipseAt(cloud->node(), "Right", white, {0.5f, 0.5f}, Vec2{100.0f, -10.0f} * scale,
+              Vec2{180.0f, 120.0f} * scale);
+    EllipseAt(cloud->node(), "Top", white, {0.5f, 0.5f}, Vec2{0.0f, 15.0f} * scale,
+              Vec2{210.0f, 150.0f} * scale);
     return cloud;
 }
 
@@ -90,21 +95,24 @@ StartupView* StartupView::Build(Scene& scene) {
     Node* title = ui::MakeRect(canvas, "Title")->node();
     RectTransform* heroCat = IconAt(title, "TitleCat", "cat", {0.5f, 0.8f}, {0.0f, 0.0f}, 240.0f);
     view->bobbers.push_back({heroCat, 0.0f, 14.0f, 0.6f});
-    Text* name = ui::MakeLabel(title, "GameName", "Cat Village", 150.0f, palette::White, TextAnchor::MiddleCenter, true);
+    Text* name = ui::MakeLabel(title, "GameName", "Cat Village", 150.0f, palette::White,
+                               TextAnchor::MiddleCenter, true);
     name->SetOutline(true);
     name->SetOutlineColor(palette::Cocoa.WithAlpha(0.9f));
     name->SetShadow(true);
     name->SetWrap(false);
     ui::Place(name->GetRectTransform(), {0.5f, 0.685f}, {0.0f, 0.0f}, {1040.0f, 200.0f});
-    Text* tagline =
-        ui::MakeLabel(title, "Tagline", "A cosy little village of busy cats", 46.0f, palette::Cocoa, TextAnchor::MiddleCenter);
+    Text* tagline = ui::MakeLabel(title, "Tagline", "A cosy little village of busy cats", 46.0f,
+                                  palette::Cocoa, TextAnchor::MiddleCenter);
     ui::Place(tagline->GetRectTransform(), {0.5f, 0.615f}, {0.0f, 0.0f}, {1000.0f, 70.0f});
 
     Node* progress = ui::MakeFixed(canvas, "Progress", {0.5f, 0.45f}, {0.0f, 0.0f}, {760.0f, 220.0f})->node();
-    view->paws = ui::MakeFixed(progress, "Paws", {0.5f, 1.0f}, {0.0f, -60.0f}, {PawSpacing * PawCount, 110.0f})->node();
+    view->paws =
+        ui::MakeFixed(progress, "Paws", {0.5f, 1.0f}, {0.0f, -60.0f}, {PawSpacing * PawCount, 110.0f})
+            ->node();
     for (int i = 0; i < PawCount; ++i) {
-        RectTransform* paw = IconAt(view->paws, "Paw", "workers", {0.0f, 0.5f},
-                                    {PawSpacing * (i + 0.5f), 0.0f}, 84.0f);
+        RectTransform* paw =
+            IconAt(view->paws, "Paw", "workers", {0.0f, 0.5f}, {PawSpacing * (i + 0.5f), 0.0f}, 84.0f);
         paw->node()->AddComponent<CanvasGroup>();
     }
     view->status = ui::MakeLabel(progress, "Status", "Opening your village…", 44.0f, palette::Cocoa,
@@ -118,8 +126,10 @@ StartupView* StartupView::Build(Scene& scene) {
     Text* heading = ui::MakeLabel(view->errorPanel, "Heading", "We couldn't open your save", 54.0f,
                                   palette::Terracotta, TextAnchor::MiddleCenter, true);
     ui::Place(heading->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -205.0f}, {880.0f, 80.0f});
-    view->errorBody = ui::MakeLabel(view->errorPanel, "Details", "", 32.0f, palette::Cocoa, TextAnchor::UpperCenter);
-    ui::Place(view->errorBody->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -260.0f}, {850.0f, 470.0f}, {0.5f, 1.0f});
+    view->errorBody =
+        ui::MakeLabel(view->errorPanel, "Details", "", 32.0f, palette::Cocoa, TextAnchor::UpperCenter);
+    ui::Place(view->errorBody->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -260.0f}, {850.0f, 470.0f},
+              {0.5f, 1.0f});
     view->errorPanel->SetActive(false);
     return view;
 }
@@ -142,9 +152,13 @@ void StartupView::ShowSaveError(const std::string& details) {
     if (errorPanel != nullptr) errorPanel->SetActive(true);
 }
 
-std::string StartupView::StatusText() const { return status != nullptr ? status->GetText() : std::string(); }
+std::string StartupView::StatusText() const {
+    return status != nullptr ? status->GetText() : std::string();
+}
 
-std::string StartupView::ErrorText() const { return errorBody != nullptr ? errorBody->GetText() : std::string(); }
+std::string StartupView::ErrorText() const {
+    return errorBody != nullptr ? errorBody->GetText() : std::string();
+}
 
 void StartupView::Update(float dt) {
     clock += dt;

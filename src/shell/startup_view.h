@@ -16,7 +16,7 @@ class Scene;
 class Text;
 
 class StartupView : public Component {
-public:
+  public:
     void ShowProgress(const std::string& status);
     void ShowSaveError(const std::string& details);
 
@@ -27,10 +27,10 @@ public:
     // Builds the screen into the scene and returns its view.
     static StartupView* Build(Scene& scene);
 
-protected:
+  protected:
     void Update(float dt) override;
 
-private:
+  private:
     struct Drifter {
         RectTransform* rect = nullptr;
         float speed = 0.0f;  // canvas units per second

@@ -10,9 +10,13 @@ TovrikGameplayTestSuite* TovrikGameplayTestSuite::Instance() {
     return live;
 }
 
-void TovrikGameplayTestSuite::ShowPopup() { popupShown = true; }
+void TovrikGameplayTestSuite::ShowPopup() {
+    popupShown = true;
+}
 
-void TovrikGameplayTestSuite::HidePopup() { popupShown = false; }
+void TovrikGameplayTestSuite::HidePopup() {
+    popupShown = false;
+}
 
 void TovrikGameplayTestSuite::AddButton(const std::string& tabName, const std::string& buttonName,
                                         std::function<void()> buttonCallback) {
@@ -42,7 +46,9 @@ bool TovrikGameplayTestSuite::Press(const std::string& tabName, const std::strin
     return false;
 }
 
-void TovrikGameplayTestSuite::Register() { instance = Ref<TovrikGameplayTestSuite>(this); }
+void TovrikGameplayTestSuite::Register() {
+    instance = Ref<TovrikGameplayTestSuite>(this);
+}
 
 void TovrikGameplayTestSuite::OnDestroy() {
     if (instance.Get() == this) instance.Reset();

@@ -12,7 +12,7 @@
 namespace cv {
 
 class TovrikGameplayTestSuite : public Component {
-public:
+  public:
     struct Button {
         std::string Name;
         std::function<void()> Callback;
@@ -33,12 +33,13 @@ public:
     bool IsPopupShown() const { return popupShown; }
 
     // Adds a button to a tab; a tab name not seen before makes a new tab at the end.
-    void AddButton(const std::string& tabName, const std::string& buttonName, std::function<void()> buttonCallback);
+    void AddButton(const std::string& tabName, const std::string& buttonName,
+                   std::function<void()> buttonCallback);
     const std::vector<Tab>& Tabs() const { return tabs; }
     // Runs the named button's callback; false when there is no such button.
     bool Press(const std::string& tabName, const std::string& buttonName);
 
-protected:
+  protected:
     // Makes this overlay the instance.
     void Register();
     void OnDestroy() override;
@@ -47,7 +48,7 @@ protected:
 
     bool popupShown = false;
 
-private:
+  private:
     static inline Ref<TovrikGameplayTestSuite> instance;
     std::vector<Tab> tabs;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/shape_mesh.h"
 #include "render_test_fixture.h"
 
 namespace cv {
@@ -270,6 +271,43 @@ TEST_F(RenderTest, MeshesDrawTheirTrianglesAndSkipBadIndices) {
     EXPECT_EQ(image.At(20, 20), (Rgba8{0, 255, 0, 255}));
     EXPECT_TRUE(IsBlack(image.At(190, 150)));
     EXPECT_EQ(renderer->LastStats().Meshes, 1u);
+}
+
+TEST_F(RenderTest, TranslucentFansBlendEachPixelOnce) {
+    DrawList list = BlackList();
+    DrawMeshCmd mesh;
+    ShapeMesh shape;
+    AppendRoundedRect(shape, {10.3f, 10.6f, 150.0f, 120.0f}, 40.0f);
+    for (Vec2 p : shape.Points) mesh.Vertices.push_back({p.x, p.y, Color{1, 1, 1, 0.5f}, 0, 0});
+    mesh.Indices = shape.Indices;
+    list.Commands.emplace_back(mesh);
+    const PixelImage image = Draw(list);
+    // Inside, every pixel is the same half grey: a seam between triangles would be lighter.
+    int inside = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Rgba8 p = image.At(x, y);
+            if (IsBlack(p)) continue;
+            ++inside;
+            ASSERT_NEAR(p.r, 128, 2) << "at " << x << "," << y;
+        }
+    }
+    EXPECT_NEAR(inside, 150.0 * 120.0 - (4.0 - Pi) * 40.0 * 40.0, 300.0);
+}
+
+TEST_F(RenderTest, MeshesWithVertexColoursAreShaded) {
+    DrawList list = BlackList();
+    DrawMeshCmd mesh;
+    mesh.Vertices = {{0, 0, Color{1, 0, 0, 1}, 0, 0}, {200, 0, Color{0, 0, 1, 1}, 0, 0},
+                     {200, 160, Color{0, 0, 1, 1}, 0, 0}, {0, 160, Color{1, 0, 0, 1}, 0, 0}};
+    mesh.Indices = {0, 1, 2, 0, 2, 3};
+    list.Commands.emplace_back(mesh);
+    const PixelImage image = Draw(list);
+    EXPECT_GT(image.At(5, 80).r, 230);
+    EXPECT_GT(image.At(195, 80).b, 230);
+    const Rgba8 middle = image.At(100, 80);
+    EXPECT_NEAR(middle.r, 128, 12);
+    EXPECT_NEAR(middle.b, 128, 12);
 }
 
 TEST_F(RenderTest, TexturedMeshesSampleTheirIcon) {

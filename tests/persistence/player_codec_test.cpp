@@ -351,3 +351,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace cv
+
+namespace cv {
+namespace {
+
+TEST(PlayerCodec, TheDocumentFormRoundTripsToo) {
+    const auto original = test::MakeFullPlayer();
+    const SaveJson document = PlayerToJson(*original);
+    EXPECT_EQ(document.begin().key(), "Guid");
+    const auto decoded = PlayerFromJson(document);
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error;
+    test::ExpectSamePlayer(*original, *decoded.Player);
+    EXPECT_FALSE(PlayerFromJson(SaveJson::array()).Ok());
+}
+
+TEST(PlayerCodec, ARepeatedMemberTakesItsLastValue) {
+    const auto decoded = DecodePlayer(R"({"DeepAmount":1,"Guid":"a","DeepAmount":2})");
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error;
+    EXPECT_EQ(decoded.Player->DeepAmount, 2);
+}
+
+}  // namespace
+}  // namespace cv

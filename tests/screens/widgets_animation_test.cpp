@@ -19,7 +19,7 @@ namespace cv::test {
 namespace {
 
 class AnimationTest : public ShellWorld {
-protected:
+  protected:
     void SetUp() override {
         ShellWorld::SetUp();
         SceneManager::Main().Register("Screen", [this](Scene& s) {
@@ -42,7 +42,8 @@ TEST_F(AnimationTest, FlySinBobsVertically) {
     for (int frame = 1; frame <= 50; ++frame) {
         Step(dt);
         const double value = frame * dt / 2.0;
-        EXPECT_NEAR(rt->node()->LocalPosition().y, 20.0 * std::sin(2.0 * Pi * value), 1e-3) << "frame " << frame;
+        EXPECT_NEAR(rt->node()->LocalPosition().y, 20.0 * std::sin(2.0 * Pi * value), 1e-3)
+            << "frame " << frame;
         EXPECT_FLOAT_EQ(rt->AnchoredPosition().x, 30.0f);
     }
 }
@@ -108,7 +109,8 @@ TEST_P(CloudWrapTest, CloudsDriftAndWrapOverTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drift, CloudWrapTest,
-                         ::testing::Values(CloudCase{"Right", 1.5f, 0.0f, 1.5f}, CloudCase{"Left", -2.0f, 0.0f, -2.0f},
+                         ::testing::Values(CloudCase{"Right", 1.5f, 0.0f, 1.5f},
+                                           CloudCase{"Left", -2.0f, 0.0f, -2.0f},
                                            CloudCase{"PastTheRightEdge", 1.0f, 4.5f, -5.0f},
                                            CloudCase{"PastTheLeftEdge", -1.0f, -4.5f, 5.0f},
                                            CloudCase{"AtTheEdgeStays", 0.5f, 4.5f, 5.0f}),

@@ -12,7 +12,7 @@ namespace cv::test {
 namespace {
 
 class CatsTest : public ShellWorld {
-protected:
+  protected:
     void SetUp() override {
         ShellWorld::SetUp();
         Templates::Register("Test/Cat", [](Node* parent) {

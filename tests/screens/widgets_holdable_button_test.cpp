@@ -18,7 +18,7 @@ namespace cv::test {
 namespace {
 
 class HoldableButtonTest : public ShellWorld {
-protected:
+  protected:
     void SetUp() override {
         ShellWorld::SetUp();
         SceneManager::Main().Register("Screen", [this](Scene& scene) {

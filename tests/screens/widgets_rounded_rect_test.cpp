@@ -14,13 +14,14 @@ namespace cv::test {
 namespace {
 
 class RoundedRectTest : public ShellWorld {
-protected:
+  protected:
     // A rounded rectangle of the given size on a canvas; the window sets the scale factor
     // (540 x 960 gives 0.5, 1080 x 1920 gives 1).
     RoundedRect* Make(Vec2 size, Vec2 window = {1080.0f, 1920.0f}) {
         Screen::SetSize(window);
         if (canvas == nullptr) {
-            SceneManager::Main().Register("Screen", [this](Scene& s) { canvas = ui::MakeCanvas(s, "Canvas"); });
+            SceneManager::Main().Register("Screen",
+                                          [this](Scene& s) { canvas = ui::MakeCanvas(s, "Canvas"); });
             SceneManager::Main().LoadScene("Screen");
             SceneManager::Main().LoadPendingNow();
         }
@@ -111,8 +112,10 @@ TEST_P(MeshCountTest, VertexAndTriangleCountsOfAFullMesh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, MeshCountTest,
-                         ::testing::Values(MeshCase{"Smooth16", 16.0f, true}, MeshCase{"Plain16", 16.0f, false},
-                                           MeshCase{"Smooth60", 60.0f, true}, MeshCase{"Plain60", 60.0f, false},
+                         ::testing::Values(MeshCase{"Smooth16", 16.0f, true},
+                                           MeshCase{"Plain16", 16.0f, false},
+                                           MeshCase{"Smooth60", 60.0f, true},
+                                           MeshCase{"Plain60", 60.0f, false},
                                            MeshCase{"SmoothTiny", 0.5f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,7 +130,8 @@ TEST_F(RoundedRectTest, ARadiusAtOrBelowTheMinimumIsASharpCorner) {
         // That one vertex is the rectangle's own corner.
         bool cornerFound = false;
         for (const UiVertex& v : mesh.Vertices) {
-            cornerFound = cornerFound || (std::fabs(v.Position.x + 100.0f) < 1e-4f && std::fabs(v.Position.y - 50.0f) < 1e-4f);
+            cornerFound = cornerFound || (std::fabs(v.Position.x + 100.0f) < 1e-4f &&
+                                          std::fabs(v.Position.y - 50.0f) < 1e-4f);
         }
         EXPECT_TRUE(cornerFound) << "radius " << tiny;
     }

@@ -38,7 +38,8 @@ TEST_F(GalleryShot, EveryWidgetAtWork) {
     EXPECT_TRUE(Drew("Repeats: 5") || Drew("Repeats: 4")) << "the hold repeated";
     EXPECT_TRUE(Drew("Locked taps: 1"));
     EXPECT_TRUE(Drew("Cats love a good nap"));
-    EXPECT_GE(SceneManager::Main().FindObjectsOfType<UnitView>().size(), 1u) << "cats walk in the village strip";
+    EXPECT_GE(SceneManager::Main().FindObjectsOfType<UnitView>().size(), 1u)
+        << "cats walk in the village strip";
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ TEST_F(CheatsTest, WithoutAnOverlayTheCheatsButtonOnlyWarns) {
 }
 
 TEST_F(CheatsTest, TheCheatsControllerRemovesItself) {
-    SceneManager::Main().Register("Location", [](Scene& s) {
-        s.CreateNode("Cheats")->AddComponent<CheatsController>();
-    });
+    SceneManager::Main().Register("Location",
+                                  [](Scene& s) { s.CreateNode("Cheats")->AddComponent<CheatsController>(); });
     SceneManager::Main().LoadScene("Location");
     SceneManager::Main().LoadPendingNow();
     Step();
@@ -161,7 +160,8 @@ TEST(FpsCounterValues, KnownFigures) {
 TEST_F(CheatsTest, DeveloperResourcesGoToTheRightPurse) {
     Player player;
     player.CurrentLocationId = "village_1";
-    EXPECT_FALSE(dev::AddResource(player, "wood", 1000.0f)) << "no village purse before the village is entered";
+    EXPECT_FALSE(dev::AddResource(player, "wood", 1000.0f))
+        << "no village purse before the village is entered";
     EXPECT_TRUE(dev::AddResource(player, "gem", 100.0f));
     EXPECT_FLOAT_EQ(player.Wallet.Get("gem"), 100.0f);
 

@@ -1,8 +1,9 @@
 // The error screen's reset: everything stored is wiped, the loaded player is replaced, and the
 // start-up scene comes back half a second later without the curtain.
+#include "shell/error_controller.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/error_controller.h"
 #include "shell/game_scenes.h"
 #include "shell/shell_button.h"
 #include "shell_test_support.h"
@@ -11,7 +12,7 @@ namespace cv::test {
 namespace {
 
 class ErrorControllerTest : public ShellWorld {
-protected:
+  protected:
     void SetUp() override {
         ShellWorld::SetUp();
         // A player with progress, plus the other preferences the game keeps.
@@ -28,7 +29,8 @@ protected:
         SceneManager& scenes = SceneManager::Main();
         scenes.Register("Initial", [this](Scene&) {
             ++initialLoads;
-            storedKeysAtInitial = StoredKeyCount({"player", "localizatorForceLanguage", "tutor_TutorialStepsMine"});
+            storedKeysAtInitial =
+                StoredKeyCount({"player", "localizatorForceLanguage", "tutor_TutorialStepsMine"});
         });
         scenes.Register("Error", [this](Scene& s) { controller = BuildErrorScene(s); });
         GameSaveController();

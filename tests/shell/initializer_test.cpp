@@ -1,9 +1,10 @@
 // The start-up: where a player starts, the waits for the save and the ads service, and what a
 // save that cannot be read does.
+#include "shell/initializer.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/game_scenes.h"
-#include "shell/initializer.h"
 #include "shell/scene_switcher_view.h"
 #include "shell/startup_view.h"
 #include "shell_test_support.h"
@@ -12,7 +13,7 @@ namespace cv::test {
 namespace {
 
 class InitializerTest : public ShellWorld {
-protected:
+  protected:
     void SetUp() override {
         ShellWorld::SetUp();
         balance = TwoVillages();
@@ -68,11 +69,12 @@ TEST_P(StartLocationTest, PlayerStartsWhereTheStartUpPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartLocationTest,
-    ::testing::Values(LocationCase{"NewPlayer", {}, "", "village_1"},
-                      LocationCase{"InTheCastle", {"village_1", "village_2", "castle"}, "castle", "village_2"},
-                      LocationCase{"CastleBeforeTheNewestVillage", {"village_1", "castle", "village_2"}, "castle",
-                                   "village_2"},
-                      LocationCase{"InAnOlderVillage", {"village_1", "village_2"}, "village_1", "village_1"}),
+    ::testing::Values(
+        LocationCase{"NewPlayer", {}, "", "village_1"},
+        LocationCase{"InTheCastle", {"village_1", "village_2", "castle"}, "castle", "village_2"},
+        LocationCase{
+            "CastleBeforeTheNewestVillage", {"village_1", "castle", "village_2"}, "castle", "village_2"},
+        LocationCase{"InAnOlderVillage", {"village_1", "village_2"}, "village_1", "village_1"}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, AFreshDeviceStartsANewPlayerInTheFirstVillage) {

@@ -1,9 +1,10 @@
 // Scene changes behind the two-cloud curtain, with exact frame times.
+#include "shell/scene_switcher.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "shell/scene_switcher.h"
 #include "shell/scene_switcher_view.h"
 #include "shell_test_support.h"
 
@@ -11,7 +12,7 @@ namespace cv::test {
 namespace {
 
 class SceneSwitcherTest : public ShellWorld {
-protected:
+  protected:
     void SetUp() override {
         ShellWorld::SetUp();
         SceneSwitcherView::RegisterTemplate();
@@ -121,7 +122,8 @@ TEST_F(SceneSwitcherTest, CloudsStartBeyondTheScreenEdgesAndMeetInTheMiddle) {
             for (Graphic* g : cloud->node()->GetComponentsInChildren<Graphic>()) {
                 const Rect r = g->GetRectTransform()->GetScreenRect();
                 EXPECT_TRUE(r.x + r.w <= 0.5f || r.x >= size.x - 0.5f)
-                    << g->node()->Path() << " at " << r.x << ".." << r.x + r.w << " on a " << size.x << " wide screen";
+                    << g->node()->Path() << " at " << r.x << ".." << r.x + r.w << " on a " << size.x
+                    << " wide screen";
             }
         }
         left->SetAnchoredPositionX(0.0f);

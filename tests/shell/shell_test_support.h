@@ -39,7 +39,7 @@
 namespace cv::test {
 
 class ShellWorld : public ::testing::Test {
-protected:
+  protected:
     static constexpr float Dt = 1.0f / 60.0f;
     static constexpr std::int64_t FixedClock = 1'700'000'000;
 
@@ -184,7 +184,7 @@ protected:
 
     std::filesystem::path folder;
 
-private:
+  private:
     std::optional<std::string> previousDataDir;
 };
 

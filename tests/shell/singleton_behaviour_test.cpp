@@ -1,8 +1,9 @@
 // The single-instance convention: where an instance comes from, what it logs, and how it goes.
+#include "shell/singleton_behaviour.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/data_singleton.h"
-#include "shell/singleton_behaviour.h"
 #include "shell_test_support.h"
 
 namespace cv::test {
@@ -10,12 +11,12 @@ namespace cv::test {
 class Hearth : public SingletonBehaviour<Hearth> {};
 
 class Lantern : public SingletonBehaviour<Lantern> {
-public:
+  public:
     bool Destroyable() const override { return true; }
 };
 
 class Kiln : public SingletonBehaviour<Kiln> {
-public:
+  public:
     int wokenAs = 0;  // set by the template that makes it
 };
 
@@ -64,9 +65,8 @@ TEST_F(SingletonTest, MadeFromScratchWhenNothingElseExists) {
 
 TEST_F(SingletonTest, AnObjectInTheLoadedSceneIsTakenAndKept) {
     std::vector<Hearth*> placed;
-    SceneManager::Main().Register("Village", [&](Scene& s) {
-        placed.push_back(s.CreateNode("Fireplace")->AddComponent<Hearth>());
-    });
+    SceneManager::Main().Register(
+        "Village", [&](Scene& s) { placed.push_back(s.CreateNode("Fireplace")->AddComponent<Hearth>()); });
     SceneManager::Main().LoadScene("Village");
     SceneManager::Main().LoadPendingNow();
     ASSERT_EQ(placed.size(), 1u);
@@ -88,7 +88,8 @@ TEST_F(SingletonTest, AnObjectInTheLoadedSceneIsTakenAndKept) {
 
 TEST_F(SingletonTest, AnObjectFoundByTheLookupTakesTheShortName) {
     // Found while it is not the instance (it was forgotten), it becomes the instance again.
-    SceneManager::Main().Register("Village", [](Scene& s) { s.CreateNode("Fireplace")->AddComponent<Hearth>(); });
+    SceneManager::Main().Register("Village",
+                                  [](Scene& s) { s.CreateNode("Fireplace")->AddComponent<Hearth>(); });
     SceneManager::Main().LoadScene("Village");
     SceneManager::Main().LoadPendingNow();
     Hearth::ForgetInstance();

@@ -126,6 +126,8 @@ float App::NextDelta() {
     lastCounter = now;
     if (config.FixedDt) return *config.FixedDt;
     if (window.IsHeadless()) return HeadlessDt;
+    // The first frame follows scene loading, not a frame: it counts as one ordinary frame.
+    if (frameNumber <= 1) return 1.0f / static_cast<float>(targetFrameRate > 0 ? targetFrameRate : DefaultTargetFrameRate);
     return std::clamp(measured, 0.0f, MaxFrameStep);
 }
 

@@ -35,7 +35,10 @@ Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const IconMap& ic
       imageRoot(std::move(imageRoot)),
       shaper(fonts),
       textures(renderer),
-      painter(renderer, fonts, shaper, textures) {}
+      painter(renderer, fonts, shaper, textures) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() = default;
 
@@ -86,12 +89,42 @@ void Renderer::SetClip(bool has, float x, float y, float w, float h) {
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
+void Renderer::FillSpans(Color color) {
+    const std::vector<PixelSpan>& rows = spans.Merged();
+    if (rows.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(rows.size());
+    for (const PixelSpan& span : rows) rects.push_back({span.X, span.Y, span.W, 1});
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    // Opaque fills need no blending, which is the slow part of filling in software.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 void Renderer::FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec2 pivot) {
     if (mesh.Indices.empty() || color.a <= 0.0f) return;
     const SDL_Color c = ToSdl(color);
     const float radians = rotation * Pi / 180.0f;
     const float cosA = std::cos(radians);
     const float sinA = std::sin(radians);
+    if (software) {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        spans.SetBounds(w, h);
+        spans.Clear();
+        auto point = [&](int index) {
+            const Vec2 p = mesh.Points[index];
+            return rotation != 0.0f ? Rotate(p, pivot, cosA, sinA) : p;
+        };
+        for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+            spans.AddTriangle(point(mesh.Indices[i]), point(mesh.Indices[i + 1]), point(mesh.Indices[i + 2]));
+        }
+        FillSpans(color);
+        return;
+    }
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(mesh.Points.size());
     for (Vec2 p : mesh.Points) {
@@ -109,7 +142,9 @@ void Renderer::DrawRect(const DrawRectCmd& cmd) {
         const SDL_Color c = ToSdl(cmd.Fill);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect rect{cmd.X, cmd.Y, cmd.W, cmd.H};
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer, &rect);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     scratch.Clear();
@@ -262,6 +297,26 @@ void Renderer::DrawMesh(const DrawMeshCmd& cmd) {
     if (indices.empty()) return;
     IconTexture texture;
     const bool textured = !cmd.Icon.empty() && ResolveIcon(cmd.Icon, texture);
+    const bool solid = std::all_of(cmd.Vertices.begin(), cmd.Vertices.end(), [&](const DrawVertex& v) {
+        return v.VertexColor == cmd.Vertices.front().VertexColor;
+    });
+    if (software && !textured && solid) {
+        // Rounded panels and shapes: one colour, filled row by row.
+        if (cmd.Vertices.front().VertexColor.a <= 0.0f) return;
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        spans.SetBounds(w, h);
+        spans.Clear();
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const DrawVertex& a = cmd.Vertices[indices[i]];
+            const DrawVertex& b = cmd.Vertices[indices[i + 1]];
+            const DrawVertex& c = cmd.Vertices[indices[i + 2]];
+            spans.AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
+        }
+        FillSpans(cmd.Vertices.front().VertexColor);
+        return;
+    }
     int tw = 1;
     int th = 1;
     if (textured) SDL_QueryTexture(texture.Texture, nullptr, nullptr, &tw, &th);

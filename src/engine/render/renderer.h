@@ -11,6 +11,7 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/render/shape_mesh.h"
+#include "engine/render/span_fill.h"
 #include "engine/render/text_painter.h"
 #include "engine/render/text_shaper.h"
 #include "engine/render/texture_cache.h"
@@ -69,6 +70,8 @@ private:
     void DrawMesh(const DrawMeshCmd& cmd);
     void SetClip(bool has, float x, float y, float w, float h);
     void FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec2 pivot);
+    // Fills the spans gathered in `spans` with one colour.
+    void FillSpans(Color color);
 
     SDL_Renderer* renderer;
     FontLibrary& fonts;
@@ -78,6 +81,8 @@ private:
     TextureCache textures;
     TextPainter painter;
     ShapeMesh scratch;
+    SpanBuffer spans;
+    bool software = false;  // SDL's software renderer: solid shapes are filled as rows of pixels
     std::set<std::string, std::less<>> failedImages;
     RenderStats stats;
     bool clipEmpty = false;

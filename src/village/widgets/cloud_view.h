@@ -10,16 +10,16 @@ namespace cv {
 class SpriteRenderer;
 
 class CloudView : public Component {
-public:
+  public:
     float Speed() const { return speed; }
     void SetSpeed(float value) { speed = value; }
     SpriteRenderer* Ground() const { return ground.Get(); }
     void SetGround(SpriteRenderer* value) { ground = Ref<SpriteRenderer>(value); }
 
-protected:
+  protected:
     void Update(float dt) override;
 
-private:
+  private:
     Ref<SpriteRenderer> ground;
     float speed = 1.0f;
 };

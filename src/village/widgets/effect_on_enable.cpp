@@ -9,9 +9,13 @@
 
 namespace cv {
 
-void EffectOnEnable::OnEnable() { Play(); }
+void EffectOnEnable::OnEnable() {
+    Play();
+}
 
-bool EffectOnEnable::IsPlaying() const { return TweenManager::Main().IsTweening(this); }
+bool EffectOnEnable::IsPlaying() const {
+    return TweenManager::Main().IsTweening(this);
+}
 
 void EffectOnEnable::Play() {
     TweenManager& tweens = TweenManager::Main();
@@ -28,10 +32,12 @@ void EffectOnEnable::Play() {
     if (!(fromPos == Vec2{0.0f, 0.0f})) {
         const float z = n->LocalPosition().z;
         n->SetLocalPosition({fromPos.x, fromPos.y, z});
-        tweens.TweenVec2(this, fromPos, homePos, duration, [n](Vec2 v) {
-                  const float depth = n->LocalPosition().z;
-                  n->SetLocalPosition({v.x, v.y, depth});
-              })
+        tweens
+            .TweenVec2(this, fromPos, homePos, duration,
+                       [n](Vec2 v) {
+                           const float depth = n->LocalPosition().z;
+                           n->SetLocalPosition({v.x, v.y, depth});
+                       })
             .SetEase(ease);
     }
     if (std::fabs(fromAlpha - CurrentAlpha()) > 0.001f) {

@@ -12,7 +12,7 @@ namespace cv {
 class CanvasGroup;
 
 class EffectOnEnable : public Component {
-public:
+  public:
     Ease GetEase() const { return ease; }
     void SetEase(Ease value) { ease = value; }
     float Duration() const { return duration; }
@@ -28,10 +28,10 @@ public:
     Vec2 HomePosition() const { return homePos; }
     float HomeAlpha() const { return homeAlpha; }
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     float CurrentAlpha() const;
     void SetAlpha(float value);
 

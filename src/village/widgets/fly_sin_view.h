@@ -7,7 +7,7 @@
 namespace cv {
 
 class FlySinView : public Component {
-public:
+  public:
     float Amplitude() const { return amplitude; }
     void SetAmplitude(float value) { amplitude = value; }
     float Period() const { return period; }
@@ -15,10 +15,10 @@ public:
     float Value() const { return value; }
     void SetValue(float v) { value = v; }
 
-protected:
+  protected:
     void Update(float dt) override;
 
-private:
+  private:
     float amplitude = 10.0f;
     float period = 1.0f;
     float value = 0.0f;

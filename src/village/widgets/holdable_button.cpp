@@ -31,7 +31,9 @@ void HoldableButton::SetInteractable(bool value) {
     RefreshVisual();
 }
 
-bool HoldableButton::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(node()); }
+bool HoldableButton::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(node());
+}
 
 void HoldableButton::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) {
@@ -105,7 +107,8 @@ void HoldableButton::RefreshVisual() {
 
 void HoldableButton::ShowHint() {
     if (IsBlank(disabledHint)) return;
-    TooltipViewController::Show(node()->GetRectTransform(), disabledHint, "", HintWidth, HintHeight, HintHideAfter);
+    TooltipViewController::Show(node()->GetRectTransform(), disabledHint, "", HintWidth, HintHeight,
+                                HintHideAfter);
 }
 
 }  // namespace cv

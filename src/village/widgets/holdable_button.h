@@ -15,7 +15,7 @@ namespace cv {
 class HoldableButtonVisual;
 
 class HoldableButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     static constexpr float HintShowTime = 2.0f;
     static constexpr float HintWidth = 200.0f;
     static constexpr float HintHeight = 50.0f;
@@ -48,12 +48,12 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update(float dt) override;
 
-private:
+  private:
     void ResetPress();
     void RefreshVisual();
     void ShowHint();

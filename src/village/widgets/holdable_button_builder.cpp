@@ -24,8 +24,8 @@ RoundedRect* AddRounded(Node* parent, const char* name, Color color, float radiu
 
 }  // namespace
 
-HoldableButton* MakeHoldableButton(Node* parent, std::string name, std::string label, Vec2 anchor, Vec2 position,
-                                   Vec2 size, const HoldableButtonLook& look) {
+HoldableButton* MakeHoldableButton(Node* parent, std::string name, std::string label, Vec2 anchor,
+                                   Vec2 position, Vec2 size, const HoldableButtonLook& look) {
     RectTransform* root = ui::MakeFixed(parent, std::move(name), anchor, position, size);
     auto* button = root->node()->AddComponent<HoldableButton>();
     auto* visual = root->node()->AddComponent<HoldableButtonVisual>();
@@ -34,12 +34,14 @@ HoldableButton* MakeHoldableButton(Node* parent, std::string name, std::string l
     // The base: the button's colour darkened by a shade on top of it.
     RoundedRect* background = AddRounded(root->node(), "Background", look.Normal, look.Radius);
     background->GetRectTransform()->Stretch(0.0f, 0.0f, 0.0f, offset);
-    RoundedRect* shade = AddRounded(background->node(), "Shade", Color{0.18f, 0.08f, 0.02f, 0.3f}, look.Radius);
+    RoundedRect* shade =
+        AddRounded(background->node(), "Shade", Color{0.18f, 0.08f, 0.02f, 0.3f}, look.Radius);
     shade->SetRaycastTarget(false);
 
     RoundedRect* foreground = AddRounded(root->node(), "Foreground", look.Normal, look.Radius);
     foreground->GetRectTransform()->Stretch(0.0f, offset, 0.0f, 0.0f);
-    RoundedRect* gloss = AddRounded(foreground->node(), "Gloss", Color{1.0f, 1.0f, 1.0f, 0.16f}, look.Radius * 0.8f);
+    RoundedRect* gloss =
+        AddRounded(foreground->node(), "Gloss", Color{1.0f, 1.0f, 1.0f, 0.16f}, look.Radius * 0.8f);
     gloss->GetRectTransform()->SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
     gloss->GetRectTransform()->SetOffsets({10.0f, 0.0f}, {-10.0f, -8.0f});
     gloss->SetRaycastTarget(false);
@@ -56,7 +58,8 @@ HoldableButton* MakeHoldableButton(Node* parent, std::string name, std::string l
     const float iconSize = (size.y - offset) * 0.62f;
     if (hasIcon) {
         Image* icon = ui::MakeIcon(content->node(), "Icon", look.Icon);
-        ui::Place(icon->GetRectTransform(), {0.0f, 0.5f}, {28.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize});
+        ui::Place(icon->GetRectTransform(), {0.0f, 0.5f}, {28.0f + iconSize * 0.5f, 0.0f},
+                  {iconSize, iconSize});
     }
     Text* text = ui::MakeLabel(content->node(), "Label", std::move(label), look.FontSize, palette::White,
                                TextAnchor::MiddleCenter, true);

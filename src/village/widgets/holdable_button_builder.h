@@ -19,7 +19,7 @@ struct HoldableButtonLook {
     std::string Icon;  // icon id shown left of the label; empty for none
 };
 
-HoldableButton* MakeHoldableButton(Node* parent, std::string name, std::string label, Vec2 anchor, Vec2 position,
-                                   Vec2 size, const HoldableButtonLook& look = {});
+HoldableButton* MakeHoldableButton(Node* parent, std::string name, std::string label, Vec2 anchor,
+                                   Vec2 position, Vec2 size, const HoldableButtonLook& look = {});
 
 }  // namespace cv

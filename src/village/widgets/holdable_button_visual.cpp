@@ -7,7 +7,8 @@
 
 namespace cv {
 
-void HoldableButtonVisual::SetParts(Graphic* bg, Graphic* fg, RectTransform* contentRect, CanvasGroup* group) {
+void HoldableButtonVisual::SetParts(Graphic* bg, Graphic* fg, RectTransform* contentRect,
+                                    CanvasGroup* group) {
     background = bg;
     foreground = fg;
     content = contentRect;

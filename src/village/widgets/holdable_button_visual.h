@@ -12,7 +12,7 @@ class Graphic;
 class RectTransform;
 
 class HoldableButtonVisual : public Component {
-public:
+  public:
     static constexpr Color DefaultNormalColor{0.0f, 1.0f, 0.0f, 1.0f};
     static constexpr Color DefaultDisabledColor{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -29,13 +29,14 @@ public:
     void SetPressedYOffset(float value) { pressedYOffset = value; }
 
     // Wiring (scene builders).
-    void SetParts(Graphic* background, Graphic* foreground, RectTransform* content, CanvasGroup* contentGroup);
+    void SetParts(Graphic* background, Graphic* foreground, RectTransform* content,
+                  CanvasGroup* contentGroup);
     Graphic* Background() const { return background; }
     Graphic* Foreground() const { return foreground; }
     RectTransform* Content() const { return content; }
     CanvasGroup* ContentGroup() const { return contentCanvasGroup; }
 
-private:
+  private:
     void ApplyColors();
 
     Color normalColor = DefaultNormalColor;

@@ -8,7 +8,7 @@
 namespace cv {
 
 class PulseAnimationView : public Component {
-public:
+  public:
     Vec2 Sizes() const { return sizes; }
     void SetSizes(Vec2 value) { sizes = value; }
     float Duration() const { return duration; }
@@ -19,10 +19,10 @@ public:
     // The scale for a moment of real time.
     float ScaleAt(double realtime) const;
 
-protected:
+  protected:
     void Update(float dt) override;
 
-private:
+  private:
     Vec2 sizes{1.0f, 1.0f};
     float duration = 1.0f;
     float timeOffset = 0.0f;

@@ -9,7 +9,9 @@
 namespace cv {
 namespace {
 
-float ClampRadius(float r) { return std::clamp(std::isfinite(r) ? r : 0.0f, 0.0f, RoundedRect::RadiusMax); }
+float ClampRadius(float r) {
+    return std::clamp(std::isfinite(r) ? r : 0.0f, 0.0f, RoundedRect::RadiusMax);
+}
 
 // Scales a pair of radii down so that together they fit `length`.
 void FitPair(float length, float& a, float& b) {
@@ -50,7 +52,8 @@ int RoundedRect::RadiusToSegmentsCount(float r) const {
 std::array<float, 4> RoundedRect::FittedRadii(float w, float h) const {
     std::array<float, 4> r{};
     for (int k = 0; k < 4; ++k) {
-        const float value = radius.empty() ? 0.0f : (radius.size() < 4 ? radius[0] : radius[static_cast<std::size_t>(k)]);
+        const float value =
+            radius.empty() ? 0.0f : (radius.size() < 4 ? radius[0] : radius[static_cast<std::size_t>(k)]);
         r[static_cast<std::size_t>(k)] = value;
     }
     FitPair(w, r[LT], r[RT]);
@@ -81,7 +84,8 @@ void RoundedRect::PopulateMesh(MeshBuilder& mesh) {
     const float h = rect.h;
     const std::array<float, 4> r = FittedRadii(w, h);
 
-    const Vec2 corners[4] = {{rect.x + w, rect.y + h}, {rect.x, rect.y + h}, {rect.x, rect.y}, {rect.x + w, rect.y}};
+    const Vec2 corners[4] = {
+        {rect.x + w, rect.y + h}, {rect.x, rect.y + h}, {rect.x, rect.y}, {rect.x + w, rect.y}};
     // Inwards from each corner by its radius on both axes.
     const Vec2 inwards[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
     const bool separate = !IsSameRadius();

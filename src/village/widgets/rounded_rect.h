@@ -12,7 +12,7 @@
 namespace cv {
 
 class RoundedRect : public MeshGraphic {
-public:
+  public:
     static constexpr int RT = 0;
     static constexpr int LT = 1;
     static constexpr int LB = 2;
@@ -39,11 +39,11 @@ public:
     // The four radii after shrinking them to fit a w x h rectangle (RT, LT, LB, RB).
     std::array<float, 4> FittedRadii(float w, float h) const;
 
-protected:
+  protected:
     void PopulateMesh(MeshBuilder& mesh) override;
     void LateUpdate(float dt) override;
 
-private:
+  private:
     struct Fan {
         int centre = 0;
         int first = 0;  // the arc's first and last vertices

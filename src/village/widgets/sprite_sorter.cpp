@@ -10,6 +10,8 @@ void SpriteSorter::Apply(Node* node) {
     node->SetPosition({p.x, p.y, p.y});
 }
 
-void SpriteSorter::OnEnable() { Apply(node()); }
+void SpriteSorter::OnEnable() {
+    Apply(node());
+}
 
 }  // namespace cv

@@ -6,11 +6,11 @@
 namespace cv {
 
 class SpriteSorter : public Component {
-public:
+  public:
     // The same rule for any node.
     static void Apply(Node* node);
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

@@ -22,7 +22,8 @@ constexpr float ScreenMargin = 12.0f;  // screen points kept free at the canvas 
 constexpr Color BubbleColor = Color::Rgb(0x4A3020, 0.95f);
 
 bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 RoundedRect* AddRounded(Node* parent, const char* name, Color color, float radius) {
@@ -41,9 +42,10 @@ std::string TooltipViewController::LabelText(const std::string& text, const std:
     return "<sprite name=\"" + iconId + "\"> " + text;
 }
 
-void TooltipViewController::Show(RectTransform* rt, const std::string& text, const std::string& iconId, float width,
-                                 float height, float hideAfter) {
-    if (TooltipViewController* tooltip = Instance(true)) tooltip->ShowAt(rt, text, iconId, width, height, hideAfter);
+void TooltipViewController::Show(RectTransform* rt, const std::string& text, const std::string& iconId,
+                                 float width, float height, float hideAfter) {
+    if (TooltipViewController* tooltip = Instance(true))
+        tooltip->ShowAt(rt, text, iconId, width, height, hideAfter);
 }
 
 void TooltipViewController::HideHint() {
@@ -73,8 +75,8 @@ void TooltipViewController::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
 
-void TooltipViewController::ShowAt(RectTransform* rt, const std::string& text, const std::string& iconId, float width,
-                                   float height, float hideAfter) {
+void TooltipViewController::ShowAt(RectTransform* rt, const std::string& text, const std::string& iconId,
+                                   float width, float height, float hideAfter) {
     if (tooltip == nullptr || label == nullptr) return;
     tooltip->node()->SetActive(true);
     label->SetText(LabelText(text, iconId));
@@ -111,7 +113,9 @@ void TooltipViewController::Hide() {
     if (tooltip != nullptr) tooltip->node()->SetActive(false);
 }
 
-bool TooltipViewController::IsShown() const { return tooltip != nullptr && tooltip->node()->ActiveInHierarchy(); }
+bool TooltipViewController::IsShown() const {
+    return tooltip != nullptr && tooltip->node()->ActiveInHierarchy();
+}
 
 std::string TooltipViewController::ShownText() const {
     return IsShown() && label != nullptr ? label->GetText() : std::string();
@@ -123,10 +127,12 @@ void TooltipViewController::RegisterTemplate() {
 
 Node* TooltipViewController::Build(Node* parent) {
     Node* root = parent != nullptr ? parent->CreateChild("TooltipViewController")
-                                   : ui::MakeCanvas(SceneManager::Main().KeptScene(), "TooltipViewController", SortingOrder);
+                                   : ui::MakeCanvas(SceneManager::Main().KeptScene(), "TooltipViewController",
+                                                    SortingOrder);
     if (root->GetRectTransform() == nullptr) root->AddComponent<RectTransform>()->Stretch();
     // The frame's pivot is the bottom of the bubble: it sits above the point it is shown at.
-    RectTransform* frame = ui::MakeFixed(root, "Tooltip", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 50.0f}, {0.5f, 0.0f});
+    RectTransform* frame =
+        ui::MakeFixed(root, "Tooltip", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 50.0f}, {0.5f, 0.0f});
     RoundedRect* shadow = AddRounded(frame->node(), "Shadow", palette::Shadow, 20.0f);
     shadow->GetRectTransform()->Stretch(-3.0f, -8.0f, -3.0f, 2.0f);
     RectTransform* arrow = ui::MakeFixed(frame->node(), "Arrow", {0.5f, 0.0f}, {0.0f, 2.0f}, {30.0f, 30.0f});

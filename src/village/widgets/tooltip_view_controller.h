@@ -17,15 +17,15 @@ class RectTransform;
 class Text;
 
 class TooltipViewController : public Component {
-public:
+  public:
     static constexpr std::string_view TemplateName = "UI/TooltipViewController";
     static constexpr int SortingOrder = 900;
     static constexpr float Padding = 24.0f;
 
     // Shows the hint at rt's position (the bubble sits above that point), `width` x `height`
     // at least, hiding after `hideAfter` seconds when that is above 0.
-    static void Show(RectTransform* rt, const std::string& text, const std::string& iconId, float width, float height,
-                     float hideAfter);
+    static void Show(RectTransform* rt, const std::string& text, const std::string& iconId, float width,
+                     float height, float hideAfter);
     static void HideHint();
 
     // The live tooltip (made when asked to); null when it cannot be made.
@@ -34,8 +34,8 @@ public:
     // The label text Show would set: "<sprite name="id"> " before the text when the id is not blank.
     static std::string LabelText(const std::string& text, const std::string& iconId);
 
-    void ShowAt(RectTransform* rt, const std::string& text, const std::string& iconId, float width, float height,
-                float hideAfter);
+    void ShowAt(RectTransform* rt, const std::string& text, const std::string& iconId, float width,
+                float height, float hideAfter);
     void Hide();
     bool IsShown() const;
     std::string ShownText() const;
@@ -49,11 +49,11 @@ public:
     static void RegisterTemplate();
     static Node* Build(Node* parent);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline Ref<TooltipViewController> instance;
     RectTransform* tooltip = nullptr;
     Text* label = nullptr;

@@ -7,7 +7,9 @@
 
 namespace cv {
 
-void UnitView::SetStartWaypoint(WaypointView* waypoint) { startWaypoint = Ref<WaypointView>(waypoint); }
+void UnitView::SetStartWaypoint(WaypointView* waypoint) {
+    startWaypoint = Ref<WaypointView>(waypoint);
+}
 
 void UnitView::Start() {
     if (animator == nullptr) animator = GetComponentInChildren<Animator>(true);

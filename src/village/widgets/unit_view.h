@@ -13,7 +13,7 @@ class SpriteRenderer;
 class WaypointView;
 
 class UnitView : public Component {
-public:
+  public:
     static constexpr const char* WalkingFlag = "walking";
     static constexpr float ArriveDistanceSquared = 0.01f;
 
@@ -28,11 +28,11 @@ public:
     // The picture turned to face the way the cat walks (optional). Its art faces left.
     void SetPicture(SpriteRenderer* value) { picture = value; }
 
-protected:
+  protected:
     void Start() override;
     void Update(float dt) override;
 
-private:
+  private:
     float speed = 1.0f;
     Ref<WaypointView> startWaypoint;
     Animator* animator = nullptr;

@@ -6,16 +6,16 @@
 namespace cv {
 
 class UnitsParentSingleton : public Component {
-public:
+  public:
     static UnitsParentSingleton* Instance() { return instance.Get(); }
 
-protected:
+  protected:
     void Awake() override { instance = Ref<UnitsParentSingleton>(this); }
     void OnDestroy() override {
         if (instance.Get() == this) instance.Reset();
     }
 
-private:
+  private:
     static inline Ref<UnitsParentSingleton> instance;
 };
 

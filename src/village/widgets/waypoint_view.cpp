@@ -19,7 +19,9 @@ WaypointView* WaypointView::GetNext() const {
     return shown[static_cast<std::size_t>(Random::Range(0, static_cast<int>(shown.size())))];
 }
 
-Vec2 WaypointView::WorldPoint() const { return node()->Position().xy(); }
+Vec2 WaypointView::WorldPoint() const {
+    return node()->Position().xy();
+}
 
 void WaypointView::Update(float dt) {
     if (spawnUnits.empty()) return;
@@ -31,7 +33,8 @@ void WaypointView::Update(float dt) {
 
 UnitView* WaypointView::Spawn() {
     UnitsParentSingleton* holder = UnitsParentSingleton::Instance();
-    const std::string& chosen = spawnUnits[static_cast<std::size_t>(Random::Range(0, static_cast<int>(spawnUnits.size())))];
+    const std::string& chosen =
+        spawnUnits[static_cast<std::size_t>(Random::Range(0, static_cast<int>(spawnUnits.size())))];
     Node* made = Templates::Instantiate(chosen, holder->node());
     UnitView* unit = made != nullptr ? made->GetComponentInChildren<UnitView>(true) : nullptr;
     if (unit == nullptr) {

@@ -15,7 +15,7 @@ namespace cv {
 class UnitView;
 
 class WaypointView : public Component {
-public:
+  public:
     // The candidates that follow this one.
     void AddNext(WaypointView* waypoint) { next.emplace_back(waypoint); }
     void ClearNext() { next.clear(); }
@@ -40,10 +40,10 @@ public:
     // Where cats stand at this waypoint (world).
     Vec2 WorldPoint() const;
 
-protected:
+  protected:
     void Update(float dt) override;
 
-private:
+  private:
     UnitView* Spawn();
 
     std::vector<Ref<WaypointView>> next;

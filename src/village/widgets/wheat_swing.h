@@ -6,7 +6,7 @@
 namespace cv {
 
 class WheatSwing : public Component {
-public:
+  public:
     float Amplitude() const { return amplitude; }
     void SetAmplitude(float degrees) { amplitude = degrees; }
     float Duration() const { return duration; }
@@ -15,11 +15,11 @@ public:
 
     float AngleAt(double time) const;
 
-protected:
+  protected:
     void Start() override;
     void Update(float dt) override;
 
-private:
+  private:
     float offset = 0.0f;
     float amplitude = 5.0f;
     float duration = 5.0f;

@@ -62,10 +62,10 @@ void BuildButtonsSection(Node* board) {
     HoldableButtonLook go;
     go.Normal = palette::Leaf;
     go.Icon = "hand";
-    HoldableButton* tap = MakeHoldableButton(board, "TapOrHold", "Tap or hold", {0.0f, 1.0f}, {240.0f, -158.0f},
-                                             {400.0f, 128.0f}, go);
-    Text* counts = Caption(board, "TapCounts", "Taps: 0   Repeats: 0", {0.0f, 1.0f}, {700.0f, -150.0f},
-                           {520.0f, 60.0f}, 34.0f, TextAnchor::MiddleLeft);
+    HoldableButton* tap = MakeHoldableButton(board, "TapOrHold", "Tap or hold", {0.0f, 1.0f},
+                                             {240.0f, -158.0f}, {400.0f, 128.0f}, go);
+    Text* counts = Caption(board, "TapCounts", "Taps: 0   Repeats: 0", {0.0f, 1.0f}, {735.0f, -150.0f},
+                           {500.0f, 60.0f}, 34.0f, TextAnchor::MiddleLeft);
     auto taps = std::make_shared<int>(0);
     auto repeats = std::make_shared<int>(0);
     tap->OnClick().Subscribe([counts, taps, repeats](HoldableButton& b) {
@@ -84,8 +84,8 @@ void BuildButtonsSection(Node* board) {
                                                 {400.0f, 128.0f}, lockedLook);
     locked->SetInteractable(false);
     locked->SetDisabledHint("Reach rank 2 to unlock");
-    Text* lockedCount = Caption(board, "LockedCount", "Locked taps: 0", {0.0f, 1.0f}, {700.0f, -262.0f},
-                                {520.0f, 56.0f}, 34.0f, TextAnchor::MiddleLeft);
+    Text* lockedCount = Caption(board, "LockedCount", "Locked taps: 0", {0.0f, 1.0f}, {735.0f, -302.0f},
+                                {500.0f, 56.0f}, 34.0f, TextAnchor::MiddleLeft);
     auto lockedTaps = std::make_shared<int>(0);
     locked->OnDisabledClick().Subscribe([lockedCount, lockedTaps](HoldableButton&) {
         lockedCount->SetText(Format("Locked taps: {0}", ++*lockedTaps));
@@ -93,13 +93,14 @@ void BuildButtonsSection(Node* board) {
 
     HoldableButtonLook hintLook;
     hintLook.Normal = palette::Honey;
-    hintLook.FontSize = 38.0f;
+    hintLook.FontSize = 34.0f;
     hintLook.Icon = "info";
-    HoldableButton* hint = MakeHoldableButton(board, "ShowTooltip", "Tooltip", {0.0f, 1.0f}, {700.0f, -348.0f},
-                                              {300.0f, 112.0f}, hintLook);
+    HoldableButton* hint = MakeHoldableButton(board, "ShowTooltip", "Tooltip", {0.0f, 1.0f}, {860.0f, -50.0f},
+                                              {250.0f, 96.0f}, hintLook);
     hint->SetHoldeable(false);
     hint->OnClick().Subscribe([](HoldableButton& b) {
-        TooltipViewController::Show(b.node()->GetRectTransform(), "Cats love a good nap", "cat", 200.0f, 50.0f, 3.0f);
+        TooltipViewController::Show(b.node()->GetRectTransform(), "Cats love a good nap", "cat", 200.0f,
+                                    50.0f, 3.0f);
     });
 }
 
@@ -117,7 +118,7 @@ void BuildRoundedSection(Node* board) {
         {"Sharp", "r 0", {150.0f, 150.0f}, {0.0f}, false, palette::Rose},
         {"Soft", "r 16", {150.0f, 150.0f}, {16.0f}, false, palette::Honey},
         {"Round", "r 48", {150.0f, 150.0f}, {48.0f}, false, palette::Leaf},
-        {"Mixed", "70 / 8 / 40 / 20", {150.0f, 150.0f}, {70.0f, 8.0f, 40.0f, 20.0f}, true, palette::SkyTop},
+        {"Mixed", "mixed", {150.0f, 150.0f}, {70.0f, 8.0f, 40.0f, 20.0f}, true, palette::SkyTop},
         {"Pill", "pill", {200.0f, 90.0f}, {500.0f}, false, palette::Apricot},
     };
     for (int i = 0; i < 5; ++i) {
@@ -134,8 +135,8 @@ void BuildRoundedSection(Node* board) {
 }
 
 void BuildAnimationsSection(Node* board) {
-    Heading(board, "AnimationsHeading", "Animations", -760.0f);
-    const float y = -880.0f;
+    Heading(board, "AnimationsHeading", "Animations", -765.0f);
+    const float y = -905.0f;
 
     RectTransform* show = Tile(board, "OnShowTile", 125.0f, y);
     Image* gift = ui::MakeIcon(show->node(), "Gift", "gift");
@@ -147,7 +148,8 @@ void BuildAnimationsSection(Node* board) {
     entrance->SetDuration(0.6f);
 
     RectTransform* fly = Tile(board, "FlyTile", 375.0f, y);
-    RectTransform* flyHolder = ui::MakeFixed(fly->node(), "Holder", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+    RectTransform* flyHolder =
+        ui::MakeFixed(fly->node(), "Holder", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
     Image* star = ui::MakeIcon(flyHolder->node(), "Star", "star");
     star->node()->AddComponent<FlySinView>()->SetAmplitude(24.0f);
 
@@ -161,7 +163,8 @@ void BuildAnimationsSection(Node* board) {
     RectTransform* sway = Tile(board, "SwayTile", 875.0f, y);
     for (int i = 0; i < 3; ++i) {
         Image* wheat = ui::MakeIcon(sway->node(), "Wheat", "wheat");
-        ui::Place(wheat->GetRectTransform(), {0.5f, 0.0f}, {-52.0f + 52.0f * i, 30.0f}, {86.0f, 120.0f}, {0.5f, 0.0f});
+        ui::Place(wheat->GetRectTransform(), {0.5f, 0.0f}, {-52.0f + 52.0f * i, 30.0f}, {86.0f, 120.0f},
+                  {0.5f, 0.0f});
         auto* swing = wheat->node()->AddComponent<WheatSwing>();
         swing->SetAmplitude(9.0f);
         swing->SetDuration(2.5f);
@@ -169,14 +172,16 @@ void BuildAnimationsSection(Node* board) {
 
     const char* captions[] = {"On show", "Fly", "Pulse", "Sway"};
     for (int i = 0; i < 4; ++i) {
-        Caption(board, "Caption", captions[i], {0.0f, 1.0f}, {125.0f + 250.0f * i, y - 128.0f}, {220.0f, 44.0f});
+        Caption(board, "Caption", captions[i], {0.0f, 1.0f}, {125.0f + 250.0f * i, y - 128.0f},
+                {220.0f, 44.0f});
     }
 
     HoldableButtonLook replayLook;
     replayLook.Normal = palette::Terracotta;
     replayLook.FontSize = 34.0f;
-    HoldableButton* replay = MakeHoldableButton(board, "Replay", "Replay", {0.0f, 1.0f}, {125.0f, y - 205.0f},
-                                                {210.0f, 100.0f}, replayLook);
+    replayLook.Icon = "sparkle";
+    HoldableButton* replay = MakeHoldableButton(board, "Replay", "Replay", {0.0f, 1.0f}, {860.0f, -762.0f},
+                                                {250.0f, 96.0f}, replayLook);
     replay->SetHoldeable(false);
     Node* giftNode = gift->node();
     replay->OnClick().Subscribe([giftNode](HoldableButton&) {
@@ -187,7 +192,9 @@ void BuildAnimationsSection(Node* board) {
 
 }  // namespace
 
-void RegisterWidgetGallery(SceneManager& scenes) { scenes.Register(GallerySceneName, &BuildWidgetGallery); }
+void RegisterWidgetGallery(SceneManager& scenes) {
+    scenes.Register(GallerySceneName, &BuildWidgetGallery);
+}
 
 void BuildWidgetGallery(Scene& scene) {
     BuildGalleryWorld(scene);

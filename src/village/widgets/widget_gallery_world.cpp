@@ -18,8 +18,8 @@ namespace {
 
 constexpr Color SkyColor = Color::Rgb(0xA9DDF5);
 
-SpriteRenderer* Sprite(Node* parent, const char* name, Vec2 at, float z, SpriteShape shape, Vec2 size, Color color,
-                       Vec2 pivot = {0.5f, 0.5f}) {
+SpriteRenderer* Sprite(Node* parent, const char* name, Vec2 at, float z, SpriteShape shape, Vec2 size,
+                       Color color, Vec2 pivot = {0.5f, 0.5f}) {
     Node* n = parent->CreateChild(name);
     n->SetLocalPosition({at.x, at.y, z});
     auto* sprite = n->AddComponent<SpriteRenderer>();
@@ -62,9 +62,12 @@ CloudView* Cloud(Node* parent, const char* name, Vec2 at, float scale, float spe
     const Color white{1.0f, 1.0f, 1.0f, 0.95f};
     Sprite(cloud, "Shade", Vec2{0.1f, -0.18f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{2.2f, 0.7f} * scale,
            Color::Rgb(0xE2ECF5));
-    Sprite(cloud, "Left", Vec2{-0.6f, -0.05f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{1.1f, 0.75f} * scale, white);
-    Sprite(cloud, "Right", Vec2{0.65f, 0.0f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{1.2f, 0.8f} * scale, white);
-    Sprite(cloud, "Top", Vec2{0.0f, 0.22f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{1.3f, 1.0f} * scale, white);
+    Sprite(cloud, "Left", Vec2{-0.6f, -0.05f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{1.1f, 0.75f} * scale,
+           white);
+    Sprite(cloud, "Right", Vec2{0.65f, 0.0f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{1.2f, 0.8f} * scale,
+           white);
+    Sprite(cloud, "Top", Vec2{0.0f, 0.22f} * scale, 0.0f, SpriteShape::Ellipse, Vec2{1.3f, 1.0f} * scale,
+           white);
     auto* view = cloud->AddComponent<CloudView>();
     view->SetSpeed(speed);
     view->SetGround(ground);
@@ -82,8 +85,8 @@ void BuildGalleryWorld(Scene& scene) {
 
     Node* world = scene.CreateNode("World");
     // The meadow lies behind everything on it (depth 100; decorations and cats sort by height).
-    SpriteRenderer* ground = Sprite(world, "Ground", {0.0f, 4.15f}, 100.0f, SpriteShape::RoundedRect, {11.8f, 4.3f},
-                                    palette::Leaf);
+    SpriteRenderer* ground = Sprite(world, "Ground", {0.0f, 4.15f}, 100.0f, SpriteShape::RoundedRect,
+                                    {11.8f, 4.3f}, palette::Leaf);
     ground->SetCornerRadius(0.9f);
     Sprite(world, "GroundEdge", {0.0f, 1.95f}, 101.0f, SpriteShape::RoundedRect, {11.8f, 0.7f}, palette::Moss)
         ->SetCornerRadius(0.35f);
@@ -97,7 +100,8 @@ void BuildGalleryWorld(Scene& scene) {
     Decoration(decor, "Bush", "bush", {2.9f, 3.3f}, 0.8f);
     Decoration(decor, "Flowers", "flowers", {0.4f, 2.35f}, 0.7f);
     for (int i = 0; i < 4; ++i) {
-        SpriteRenderer* wheat = Decoration(decor, "Wheat", "wheat", {-4.9f + 0.55f * i, 2.25f + 0.08f * (i % 2)}, 0.85f);
+        SpriteRenderer* wheat =
+            Decoration(decor, "Wheat", "wheat", {-4.5f + 0.55f * i, 2.25f + 0.08f * (i % 2)}, 0.85f);
         wheat->node()->AddComponent<WheatSwing>();
     }
 
@@ -107,12 +111,10 @@ void BuildGalleryWorld(Scene& scene) {
     Cloud(clouds, "CloudC", {5.0f, 6.8f}, 0.6f, -0.35f, ground);
 
     // Cats come in at the left, wander, and some leave at the right.
-    Templates::Register("Gallery/Cat", [](Node* parent) {
-        return BuildCatTemplate(parent, "Cat", "hero", 1.05f, 1.3f);
-    });
-    Templates::Register("Gallery/Kitten", [](Node* parent) {
-        return BuildCatTemplate(parent, "Kitten", "cat", 0.8f, 1.7f);
-    });
+    Templates::Register("Gallery/Cat",
+                        [](Node* parent) { return BuildCatTemplate(parent, "Cat", "hero", 1.05f, 1.3f); });
+    Templates::Register("Gallery/Kitten",
+                        [](Node* parent) { return BuildCatTemplate(parent, "Kitten", "cat", 0.8f, 1.7f); });
 
     Node* holder = world->CreateChild("Cats");
     holder->AddComponent<UnitsParentSingleton>();
