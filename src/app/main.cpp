@@ -12,8 +12,9 @@
 #include "engine/scene/scene_manager.h"
 #include "shell/data_files.h"
 #include "shell/data_validation.h"
-#include "shell/dev_overlay.h"
+#include "shell/game_hooks.h"
 #include "shell/game_scenes.h"
+#include "village/widgets/widget_gallery.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ int main(int argc, char** argv) {
         cv::GameStartOptions start;
         start.GameData = gameData.Balance.get();
         start.Dev = options.Dev;
-        cv::RegisterGameScenes(scenes, start);
+        cv::RegisterGameScenes(scenes, start);  // first: "Initial" must be build index 0
     }
+    cv::RegisterWidgetGallery(scenes);
     cv::RegisterEngineDemoScene();
 
     const std::string sceneName = options.Scene.value_or(
@@ -89,10 +91,8 @@ int main(int argc, char** argv) {
     cv::App app;
     std::string error;
     if (!app.Init(config, &error)) return Fail(error, 1);
-    // The developer overlay (made by the game's scenes with --dev) opens on a key.
-    app.OnKeyDown.Subscribe([&scenes](const std::string& key) {
-        if (cv::DevOverlay* overlay = scenes.FindObjectOfType<cv::DevOverlay>(true)) overlay->HandleKey(key);
-    });
+    // Save controller, services, focus/pause/quit and the developer overlay's key.
+    cv::GameHooks::Install(app);
     scenes.LoadScene(sceneName);
     scenes.LoadPendingNow();
     const int code = app.Run();

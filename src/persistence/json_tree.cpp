@@ -7,7 +7,7 @@ namespace cv {
 // Turns the parser's events into the flat arrays. Children are finished before their parent,
 // so each container's children are gathered on a stack and moved into place when it closes.
 class JsonTreeBuilder : public nlohmann::json_sax<nlohmann::json> {
-public:
+  public:
     explicit JsonTreeBuilder(JsonTree& tree) : tree(tree) {}
 
     bool null() override { return Value(JsonTree::Kind::Null); }
@@ -54,7 +54,7 @@ public:
 
     std::string error;
 
-private:
+  private:
     struct OpenContainer {
         std::uint32_t node;
         bool isObject;
@@ -70,8 +70,10 @@ private:
 
     void Attach(std::uint32_t index) {
         if (open.empty()) return;  // the root
-        if (open.back().isObject) gatheredMembers.push_back({std::move(pendingKey), index});
-        else gatheredElements.push_back(index);
+        if (open.back().isObject)
+            gatheredMembers.push_back({std::move(pendingKey), index});
+        else
+            gatheredElements.push_back(index);
     }
 
     bool Open(JsonTree::Kind kind) {
@@ -97,7 +99,8 @@ private:
         } else {
             node.first = static_cast<std::uint32_t>(tree.elements.size());
             node.count = static_cast<std::uint32_t>(gatheredElements.size() - c.start);
-            tree.elements.insert(tree.elements.end(), gatheredElements.begin() + static_cast<std::ptrdiff_t>(c.start),
+            tree.elements.insert(tree.elements.end(),
+                                 gatheredElements.begin() + static_cast<std::ptrdiff_t>(c.start),
                                  gatheredElements.end());
             gatheredElements.resize(c.start);
         }
@@ -133,9 +136,12 @@ bool JsonTree::Parse(std::string_view text, std::string& error) {
 double JsonTree::Ref::Number() const {
     const Node& n = node();
     switch (n.kind) {
-        case JsonTree::Kind::Integer: return static_cast<double>(n.integer);
-        case JsonTree::Kind::Unsigned: return static_cast<double>(n.unsignedValue);
-        default: return n.number;
+        case JsonTree::Kind::Integer:
+            return static_cast<double>(n.integer);
+        case JsonTree::Kind::Unsigned:
+            return static_cast<double>(n.unsignedValue);
+        default:
+            return n.number;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace cv {
 
 class JsonTree {
-public:
+  public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
 
     class Ref;
@@ -19,7 +19,7 @@ public:
     bool Parse(std::string_view text, std::string& error);
     Ref Root() const;
 
-private:
+  private:
     struct Node {
         Kind kind = Kind::Null;
         bool boolean = false;
@@ -44,7 +44,7 @@ private:
 
 // One value of a tree; cheap to copy, valid while the tree lives.
 class JsonTree::Ref {
-public:
+  public:
     Ref(const JsonTree* tree, std::uint32_t index) : tree(tree), index(index) {}
 
     JsonTree::Kind Kind() const { return node().kind; }
@@ -71,12 +71,14 @@ public:
     // The member of that name (the last one when the name repeats), or false.
     bool Find(std::string_view key, Ref& out) const;
 
-private:
+  private:
     const Node& node() const { return tree->nodes[index]; }
     const JsonTree* tree;
     std::uint32_t index;
 };
 
-inline JsonTree::Ref JsonTree::Root() const { return Ref(this, 0); }
+inline JsonTree::Ref JsonTree::Root() const {
+    return Ref(this, 0);
+}
 
 }  // namespace cv

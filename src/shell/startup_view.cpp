@@ -59,8 +59,9 @@ StartupView* StartupView::Build(Scene& scene) {
     sky->SetGradient(palette::SkyTop, palette::Dawn);
     sky->SetRaycastTarget(false);
 
-    EllipseAt(art, "SunHalo", Color::Rgb(0xFFF8DC, 0.22f), {0.8f, 0.86f}, {0.0f, 0.0f}, {470.0f, 470.0f});
-    EllipseAt(art, "SunGlow", Color::Rgb(0xFFF1B8, 0.45f), {0.8f, 0.86f}, {0.0f, 0.0f}, {330.0f, 330.0f});
+    // Soft white rings: a yellow glow over the blue sky would turn grey-green.
+    EllipseAt(art, "SunHalo", Color{1.0f, 1.0f, 1.0f, 0.16f}, {0.8f, 0.86f}, {0.0f, 0.0f}, {480.0f, 480.0f});
+    EllipseAt(art, "SunGlow", Color{1.0f, 0.99f, 0.92f, 0.3f}, {0.8f, 0.86f}, {0.0f, 0.0f}, {340.0f, 340.0f});
     EllipseAt(art, "Sun", Color::Rgb(0xFFD966), {0.8f, 0.86f}, {0.0f, 0.0f}, {240.0f, 240.0f});
 
     auto* view = canvas->AddComponent<StartupView>();

@@ -116,6 +116,7 @@ protected:
         Scheduler::Main().Clear();
         RoutineRunner::Main().Clear();
         TweenManager::Main().Clear();
+        Time::Reset();  // the app ran frames; later tests expect a fresh clock
         fs::remove_all(folder);
     }
 

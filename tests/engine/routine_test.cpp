@@ -12,7 +12,13 @@
 namespace cv {
 namespace {
 
-class RoutineTest : public ::testing::Test {
+// Resets the frame clock before the fixture's runner is built: the runner notes the frame it was
+// made in, and an earlier test may have left the clock running.
+struct FreshFrameClock {
+    FreshFrameClock() { Time::Reset(); }
+};
+
+class RoutineTest : public ::testing::Test, private FreshFrameClock {
   protected:
     void SetUp() override {
         Log::SetEcho(false);

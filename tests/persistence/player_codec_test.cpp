@@ -373,3 +373,19 @@ TEST(PlayerCodec, ARepeatedMemberTakesItsLastValue) {
 
 }  // namespace
 }  // namespace cv
+
+namespace cv {
+namespace {
+
+TEST(PlayerCodec, DeeplyNestedTextIsRefusedWithoutExhaustingTheStack) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const auto top = DecodePlayer(deep);
+    EXPECT_FALSE(top.Ok());
+    EXPECT_NE(top.Error.find("not a JSON object"), std::string::npos) << top.Error;
+    const auto inner = DecodePlayer(R"({"Locations":)" + deep + "}");
+    EXPECT_FALSE(inner.Ok());
+    EXPECT_NE(inner.Error.find("Locations[0]: expected an object"), std::string::npos) << inner.Error;
+}
+
+}  // namespace
+}  // namespace cv
