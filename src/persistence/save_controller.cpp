@@ -111,6 +111,12 @@ void SaveController::OnSaveReceived(std::unique_ptr<cv::Player> received) {
     isLoaded = true;
 }
 
+void SaveController::ReplacePlayer(std::unique_ptr<cv::Player> fresh) {
+    if (!fresh) return;
+    OnSaveReceived(std::move(fresh));
+    repeating = true;
+}
+
 void SaveController::Save() {
     if (!player) return;
     if (lastSaveTick >= frame) return;

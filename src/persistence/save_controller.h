@@ -65,6 +65,10 @@ class SaveController {
     void OnApplicationPause(bool paused);
     void OnDisable();
 
+    // Takes a new player in place of the loaded one (the stored data was wiped on purpose, so the
+    // next save must not write the old player back). The periodic save runs from then on.
+    void ReplacePlayer(std::unique_ptr<cv::Player> fresh);
+
   private:
     explicit SaveController(std::unique_ptr<SaveConnector> connector);
     void Load(const std::string& userId);

@@ -8,7 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "persistence/game_clock.h"
 #include "persistence/save_controller.h"
-#include "shell/resettable_save_connector.h"
+#include "shell/game_save_controller.h"
 #include "shell/scene_switcher.h"
 #include "shell/tovrik_gameplay_test_suite.h"
 

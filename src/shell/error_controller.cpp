@@ -4,7 +4,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/scheduler.h"
 #include "persistence/prefs_store.h"
-#include "shell/resettable_save_connector.h"
+#include "shell/game_save_controller.h"
 
 namespace cv {
 

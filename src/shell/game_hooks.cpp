@@ -10,7 +10,7 @@
 #include "shell/ads_controller.h"
 #include "shell/analytics_controller.h"
 #include "shell/dev_overlay.h"
-#include "shell/resettable_save_connector.h"
+#include "shell/game_save_controller.h"
 #include "shell/singleton_utility.h"
 #include "shell/tovrik_gameplay_test_suite.h"
 

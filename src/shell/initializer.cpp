@@ -11,7 +11,7 @@
 #include "persistence/save_controller.h"
 #include "shell/ads_controller.h"
 #include "shell/analytics_controller.h"
-#include "shell/resettable_save_connector.h"
+#include "shell/game_save_controller.h"
 #include "shell/scene_switcher.h"
 #include "shell/startup_view.h"
 

@@ -10,7 +10,7 @@
 #include "persistence/save_controller.h"
 #include "shell/game_scenes.h"
 #include "shell/palette.h"
-#include "shell/resettable_save_connector.h"
+#include "shell/game_save_controller.h"
 #include "shell/scene_switcher.h"
 #include "shell/shell_button.h"
 #include "shell/shell_ui.h"

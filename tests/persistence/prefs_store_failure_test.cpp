@@ -160,7 +160,7 @@ TEST_F(PrefsStoreFailure, WithoutADataFolderNothingIsPretendedSaved) {
 TEST_F(PrefsStoreFailure, AReadOnlyFileIsReadButNeverReportedSaved) {
     SaveOne("player", "old");
     const std::string before = ReadBytes(File());
-    // no chmod
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
     EXPECT_EXIT(ReadOnlyScenario(File()), ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(chmod(File().c_str(), 0644), 0);
     EXPECT_EQ(ReadBytes(File()), before);

@@ -32,7 +32,7 @@
 #include "shell/analytics_controller.h"
 #include "shell/dev_actions.h"
 #include "shell/game_hooks.h"
-#include "shell/resettable_save_connector.h"
+#include "shell/game_save_controller.h"
 #include "shell/scene_switcher.h"
 #include "shell/singleton_utility.h"
 

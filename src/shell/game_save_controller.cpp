@@ -1,0 +1,43 @@
+#include "shell/game_save_controller.h"
+
+#include "common/log.h"
+#include "economy/player.h"
+#include "persistence/prefs_save_connector.h"
+#include "persistence/prefs_store.h"
+#include "persistence/save_controller.h"
+
+namespace cv {
+
+namespace {
+bool started = false;
+}  // namespace
+
+bool GameSaveControllerStarted() {
+    return started && !SaveController::IsDestroyed();
+}
+
+void ResetGameSaveController() {
+    SaveController::ResetInstance();
+    started = false;
+}
+
+SaveController* GameSaveController() {
+    if (SaveController::IsDestroyed()) return nullptr;
+    started = true;
+    // CreateInstance hands back an existing controller unchanged.
+    return SaveController::CreateInstance(std::make_unique<PrefsSaveConnector>(PrefsStore::Shared()),
+                                          SaveController::DefaultUserId());
+}
+
+bool ReplaceLoadedPlayer() {
+    SaveController* controller = SaveController::Instance();
+    PlayerDecodeResult fresh = PrefsSaveConnector::GetPlayerFromSave(std::nullopt);
+    if (controller == nullptr || !fresh.Ok()) {
+        Log::Warning("ErrorController: the loaded player could not be replaced; the next save may write it back.");
+        return false;
+    }
+    controller->ReplacePlayer(std::move(fresh.Player));
+    return true;
+}
+
+}  // namespace cv
