@@ -7,5 +7,5 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
 if [ "${CAT_VILLAGE_SKIP_FUZZ:-0}" != "1" ]; then
-  bash scripts/fuzz.sh "${CAT_VILLAGE_FUZZ_SECONDS:-30}"
+  bash scripts/fuzz.sh "${CAT_VILLAGE_FUZZ_SECONDS:-60}"
 fi

@@ -88,17 +88,9 @@ void EmitSprite(DrawList& out, const SpriteRenderer& sprite, const Affine2& worl
         case SpriteShape::Icon: {
             if (sprite.Icon().empty()) return;
             const WindowBox box = ToWindowBox(m, r);
-            DrawIconCmd cmd;
-            cmd.Icon = sprite.Icon();
-            cmd.X = box.X;
-            cmd.Y = box.Y;
-            cmd.W = box.W;
-            cmd.H = box.H;
-            cmd.Rotation = box.Rotation;
-            cmd.Tint = color;
+            DrawIconCmd cmd = IconInBox(sprite.Icon(), box, color, n);
             cmd.FlipX = box.Mirrored != sprite.FlipX();
             cmd.FlipY = sprite.FlipY();
-            cmd.Source = n;
             out.Commands.push_back(std::move(cmd));
             return;
         }
@@ -151,31 +143,14 @@ void EmitParticles(DrawList& out, const ParticleBurst& burst, const Affine2& m, 
         if (burst.Icon().empty()) {
             out.Commands.push_back(DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, c, burst.node()});
         } else {
-            DrawIconCmd cmd;
-            cmd.Icon = burst.Icon();
-            cmd.X = box.X;
-            cmd.Y = box.Y;
-            cmd.W = box.W;
-            cmd.H = box.H;
-            cmd.Rotation = box.Rotation;
-            cmd.Tint = c;
-            cmd.Source = burst.node();
-            out.Commands.push_back(std::move(cmd));
+            out.Commands.push_back(IconInBox(burst.Icon(), box, c, burst.node()));
         }
     }
 }
 
 ClipRect WindowBounds(const Affine2& m, const Rect& r) {
-    const Vec2 c[4] = {m.Apply(Vec2{r.x, r.y}), m.Apply(Vec2{r.x + r.w, r.y}), m.Apply(Vec2{r.x, r.y + r.h}),
-                       m.Apply(Vec2{r.x + r.w, r.y + r.h})};
-    float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
-    for (const Vec2& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    const Rect b = m.ApplyBounds(r);
+    return {b.x, b.y, b.w, b.h};
 }
 
 ClipRect Intersect(const ClipRect& a, const ClipRect& b) {

@@ -19,4 +19,17 @@ WindowBox ToWindowBox(const Affine2& m, const Rect& local) {
     return box;
 }
 
+DrawIconCmd IconInBox(const std::string& icon, const WindowBox& box, Color tint, const Node* source) {
+    DrawIconCmd cmd;
+    cmd.Icon = icon;
+    cmd.X = box.X;
+    cmd.Y = box.Y;
+    cmd.W = box.W;
+    cmd.H = box.H;
+    cmd.Rotation = box.Rotation;
+    cmd.Tint = tint;
+    cmd.Source = source;
+    return cmd;
+}
+
 }  // namespace cv

@@ -23,5 +23,7 @@ struct WindowBox {
     bool Mirrored = false;  // the transform flips the x axis
 };
 WindowBox ToWindowBox(const Affine2& localToWindow, const Rect& local);
+// An icon quad filling the box, tinted, drawn for the given node (full texture, not flipped).
+DrawIconCmd IconInBox(const std::string& icon, const WindowBox& box, Color tint, const Node* source);
 
 }  // namespace cv

@@ -32,6 +32,8 @@ struct Affine2 {
     float ScaleY() const;
     // Angle of the transformed x axis, degrees counter-clockwise.
     float RotationDegrees() const;
+    // The axis-aligned box around the transformed rectangle.
+    Rect ApplyBounds(const Rect& r) const;
 };
 
 }  // namespace cv

@@ -120,20 +120,12 @@ void Image::EmitDraw(UiDrawContext& ctx) {
         ctx.List->Commands.push_back(DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, c, node()});
         return;
     }
-    DrawIconCmd cmd;
-    cmd.Icon = icon;
-    cmd.X = box.X;
-    cmd.Y = box.Y;
-    cmd.W = box.W;
-    cmd.H = box.H;
-    cmd.Rotation = box.Rotation;
-    cmd.Tint = c;
+    DrawIconCmd cmd = IconInBox(icon, box, c, node());
     cmd.U0 = box.Mirrored ? 1.0f - u1 : u0;
     cmd.U1 = box.Mirrored ? 1.0f - u0 : u1;
     cmd.V0 = v0;
     cmd.V1 = v1;
     cmd.FlipX = box.Mirrored;
-    cmd.Source = node();
     ctx.List->Commands.push_back(std::move(cmd));
 }
 
