@@ -59,6 +59,10 @@ void GameHooks::Quit() {
     // Screens save their own state when they go (the village stores its leave time).
     SceneManager::Main().UnloadAll();
     if (GameSaveControllerStarted()) SaveController::Destroy();
+    // The service bridge goes now, analytics before the ads it listens to, while everything it
+    // touches is still alive; left to the end of the process the order would be arbitrary.
+    AnalyticsController::ResetInstance();
+    AdsController::ResetInstance();
 }
 
 void GameHooks::Key(std::string_view keyName) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/ads_controller.h"
+#include "shell/analytics_controller.h"
 #include "shell/dev_overlay.h"
 #include "shell_test_support.h"
 
@@ -92,6 +94,17 @@ TEST_F(GameHooksTest, QuittingUnloadsTheScenesSavesLastAndMakesNothingNew) {
     EXPECT_EQ(SaveController::Instance(), nullptr);
     EXPECT_EQ(AdsController::Instance(), nullptr);
     EXPECT_EQ(StoredSaveStamp(), FixedClock);
+}
+
+TEST_F(GameHooksTest, QuittingReleasesTheServiceBridgeWhileItsPartsAreAlive) {
+    // Left to static destruction, the analytics controller would outlive the ads controller it
+    // unsubscribes from and crash the process on its way out.
+    GameSaveController();
+    ASSERT_NE(AnalyticsController::Instance(), nullptr);
+    ASSERT_NE(AdsController::Current(), nullptr);
+    GameHooks::Quit();
+    EXPECT_EQ(AnalyticsController::Current(), nullptr);
+    EXPECT_EQ(AdsController::Current(), nullptr);
 }
 
 TEST_F(GameHooksTest, F1ReachingTheOverlayTwiceInAFrameTogglesOnce) {
