@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-comfortaa fonts-dejavu-core fonts-noto-color-emoji
   clang libclang-rt-14-dev
-  xvfb x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick libgl1-mesa-dri
 )
 
 missing=()
