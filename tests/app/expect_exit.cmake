@@ -1,5 +1,5 @@
 # Runs a command and checks its exit code and that its error output holds a text.
-#   -DCOMMAND="prog|arg|arg" -DEXPECT_CODE=N -DEXPECT_STDERR=<text>
+#   -DCOMMAND="prog|arg|arg" -DEXPECT_CODE=N -DEXPECT_STDERR=<text> [-DEXPECT_USAGE=OFF]
 string(REPLACE "|" ";" command "${COMMAND}")
 execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL ${EXPECT_CODE})
@@ -10,6 +10,6 @@ if(at EQUAL -1)
   message(FATAL_ERROR "the error output lacks \"${EXPECT_STDERR}\":\n${err}")
 endif()
 string(FIND "${err}" "usage: cat-village " at)
-if(at EQUAL -1)
+if(at EQUAL -1 AND (NOT DEFINED EXPECT_USAGE OR EXPECT_USAGE))
   message(FATAL_ERROR "the error output lacks the usage line:\n${err}")
 endif()

@@ -32,6 +32,20 @@ bool Window::StartVideo(bool wantHeadless, std::string* error) {
         return false;
     }
     videoStarted = true;
+    // Without a display SDL falls back to an invisible driver, and the game would run where
+    // nobody can see it. Only an explicit SDL_VIDEODRIVER choice may ask for that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || *asked == '\0')) {
+        if (error) {
+            *error = std::string("no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to run "
+                                 "without a window");
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoStarted = false;
+        return false;
+    }
     return true;
 }
 
