@@ -91,6 +91,18 @@ struct Rect {
     constexpr Vec2 Max() const { return {x + w, y + h}; }
 };
 
+// The smallest axis-aligned rectangle holding every point (count >= 1).
+inline Rect BoundingRect(const Vec2* points, int count) {
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = points[i].x < minX ? points[i].x : minX;
+        maxX = points[i].x > maxX ? points[i].x : maxX;
+        minY = points[i].y < minY ? points[i].y : minY;
+        maxY = points[i].y > maxY ? points[i].y : maxY;
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 constexpr float Pi = 3.14159265358979f;
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }

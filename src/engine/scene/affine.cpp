@@ -58,14 +58,7 @@ float Affine2::RotationDegrees() const { return std::atan2(B, A) * 180.0f / Pi; 
 Rect Affine2::ApplyBounds(const Rect& r) const {
     const Vec2 corners[4] = {Apply(Vec2{r.x, r.y}), Apply(Vec2{r.x + r.w, r.y}), Apply(Vec2{r.x, r.y + r.h}),
                              Apply(Vec2{r.x + r.w, r.y + r.h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return BoundingRect(corners, 4);
 }
 
 }  // namespace cv

@@ -113,23 +113,9 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
     out[3] = m.Apply(Vec2{r.x + r.w, r.y});
 }
 
-namespace {
-Rect BoundsOf(const Vec2 c[4]) {
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, c[i].x);
-        maxX = std::max(maxX, c[i].x);
-        minY = std::min(minY, c[i].y);
-        maxY = std::max(maxY, c[i].y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-}  // namespace
 
 Rect RectTransform::GetWorldRect() const {
-    Vec2 corners[4];
-    GetWorldCorners(corners);
-    return BoundsOf(corners);
+    return node()->LocalToWorld().ApplyBounds(GetRect());
 }
 
 Vec3 RectTransform::WorldPivot() const { return node()->Position(); }
@@ -169,7 +155,7 @@ Rect RectTransform::GetScreenRect() const {
     const Vec2 corners[4] = {LocalPointToScreenPoint({r.x, r.y}), LocalPointToScreenPoint({r.x, r.y + r.h}),
                              LocalPointToScreenPoint({r.x + r.w, r.y + r.h}),
                              LocalPointToScreenPoint({r.x + r.w, r.y})};
-    return BoundsOf(corners);
+    return BoundingRect(corners, 4);
 }
 
 }  // namespace cv

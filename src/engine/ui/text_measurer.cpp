@@ -10,8 +10,8 @@ const TextMeasurer*& Installed() {
 
 const TextMeasurer& TextMeasurer::Current() {
     static const EstimateTextMeasurer estimate;
-    const TextMeasurer* m = Installed();
-    return m != nullptr ? *m : estimate;
+    if (const TextMeasurer* m = Installed()) return *m;
+    return estimate;
 }
 
 void TextMeasurer::Install(const TextMeasurer* measurer) { Installed() = measurer; }
