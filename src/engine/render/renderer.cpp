@@ -297,25 +297,47 @@ void Renderer::DrawMesh(const DrawMeshCmd& cmd) {
     if (indices.empty()) return;
     IconTexture texture;
     const bool textured = !cmd.Icon.empty() && ResolveIcon(cmd.Icon, texture);
-    const bool solid = std::all_of(cmd.Vertices.begin(), cmd.Vertices.end(), [&](const DrawVertex& v) {
-        return v.VertexColor == cmd.Vertices.front().VertexColor;
-    });
-    if (software && !textured && solid) {
-        // Rounded panels and shapes: one colour, filled row by row.
-        if (cmd.Vertices.front().VertexColor.a <= 0.0f) return;
+    // The software renderer's triangle fill leaves hairline gaps between neighbouring triangles,
+    // which shows on rounded panels at small scales. One-colour meshes (a panel and its fading
+    // edge) get their opaque part filled row by row, which has no gaps.
+    const Color base = cmd.Vertices.front().VertexColor;
+    auto sameRgb = [&](const DrawVertex& v) {
+        return v.VertexColor.r == base.r && v.VertexColor.g == base.g && v.VertexColor.b == base.b;
+    };
+    float opaque = 0.0f;
+    bool oneColour = !textured;
+    for (const DrawVertex& v : cmd.Vertices) {
+        if (!oneColour) break;
+        if (!sameRgb(v)) oneColour = false;
+        else if (v.VertexColor.a > 0.0f) {
+            if (opaque == 0.0f) opaque = v.VertexColor.a;
+            else if (v.VertexColor.a != opaque) oneColour = false;
+        }
+    }
+    if (software && oneColour) {
+        if (opaque <= 0.0f) return;
         int w = 0;
         int h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         spans.SetBounds(w, h);
         spans.Clear();
+        std::vector<int> fading;
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const DrawVertex& a = cmd.Vertices[indices[i]];
             const DrawVertex& b = cmd.Vertices[indices[i + 1]];
             const DrawVertex& c = cmd.Vertices[indices[i + 2]];
-            spans.AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
+            if (a.VertexColor.a > 0.0f && b.VertexColor.a > 0.0f && c.VertexColor.a > 0.0f) {
+                spans.AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
+            } else {
+                fading.insert(fading.end(), {indices[i], indices[i + 1], indices[i + 2]});
+            }
         }
-        FillSpans(cmd.Vertices.front().VertexColor);
-        return;
+        FillSpans(base.WithAlpha(opaque));
+        if (fading.empty()) return;
+        // An opaque panel draws its whole mesh again on top, so the fading edge joins the fill
+        // without a hairline; a translucent one would darken where both cover, so only the
+        // edge goes on top.
+        if (opaque < 1.0f) indices = std::move(fading);
     }
     int tw = 1;
     int th = 1;
