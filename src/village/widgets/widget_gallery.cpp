@@ -29,6 +29,19 @@ namespace {
 constexpr float BoardWidth = 1020.0f;
 constexpr float BoardHeight = 1130.0f;
 
+// A small single-tap button at the board's right edge (the tooltip and replay buttons).
+HoldableButton* CornerButton(Node* board, const char* name, const char* label, const char* icon, Color colour,
+                             float y) {
+    HoldableButtonLook look;
+    look.Normal = colour;
+    look.FontSize = 34.0f;
+    look.Icon = icon;
+    HoldableButton* button =
+        MakeHoldableButton(board, name, label, {0.0f, 1.0f}, {860.0f, y}, {250.0f, 96.0f}, look);
+    button->SetHoldeable(false);
+    return button;
+}
+
 RoundedRect* Rounded(Node* parent, const char* name, Color color, Vec2 anchor, Vec2 position, Vec2 size) {
     RectTransform* rt = ui::MakeFixed(parent, name, anchor, position, size);
     auto* shape = rt->node()->AddComponent<RoundedRect>();
@@ -91,13 +104,7 @@ void BuildButtonsSection(Node* board) {
         lockedCount->SetText(Format("Locked taps: {0}", ++*lockedTaps));
     });
 
-    HoldableButtonLook hintLook;
-    hintLook.Normal = palette::Honey;
-    hintLook.FontSize = 34.0f;
-    hintLook.Icon = "info";
-    HoldableButton* hint = MakeHoldableButton(board, "ShowTooltip", "Tooltip", {0.0f, 1.0f}, {860.0f, -50.0f},
-                                              {250.0f, 96.0f}, hintLook);
-    hint->SetHoldeable(false);
+    HoldableButton* hint = CornerButton(board, "ShowTooltip", "Tooltip", "info", palette::Honey, -50.0f);
     hint->OnClick().Subscribe([](HoldableButton& b) {
         TooltipViewController::Show(b.node()->GetRectTransform(), "Cats love a good nap", "cat", 200.0f,
                                     50.0f, 3.0f);
@@ -176,13 +183,7 @@ void BuildAnimationsSection(Node* board) {
                 {220.0f, 44.0f});
     }
 
-    HoldableButtonLook replayLook;
-    replayLook.Normal = palette::Terracotta;
-    replayLook.FontSize = 34.0f;
-    replayLook.Icon = "sparkle";
-    HoldableButton* replay = MakeHoldableButton(board, "Replay", "Replay", {0.0f, 1.0f}, {860.0f, -762.0f},
-                                                {250.0f, 96.0f}, replayLook);
-    replay->SetHoldeable(false);
+    HoldableButton* replay = CornerButton(board, "Replay", "Replay", "sparkle", palette::Terracotta, -762.0f);
     Node* giftNode = gift->node();
     replay->OnClick().Subscribe([giftNode](HoldableButton&) {
         giftNode->SetActive(false);
