@@ -55,6 +55,7 @@ SaveController* SaveController::CreateInstance(std::unique_ptr<SaveConnector> co
         const auto& current = InstanceSlot();
         return current ? current->Player() : nullptr;
     });
+    GameContext::SetClock([] { return GetTimestamp(); });
     slot->Load(userId);
     return slot.get();
 }

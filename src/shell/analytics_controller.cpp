@@ -45,11 +45,21 @@ AnalyticsController* AnalyticsController::Install(std::unique_ptr<AnalyticsServi
     GameContext::SetAnalytics([](const std::string& name, int value) {
         if (AnalyticsController* current = Current()) current->Add(name, value);
     });
+    GameContext::SetAnalyticsProperty([](const std::string& name, int value) {
+        if (AnalyticsController* current = Current()) current->SetProperty(name, value);
+    });
+    GameContext::SetFeatureUnlocked([](const std::string& featureType, const std::string& featureName) {
+        if (AnalyticsController* current = Current()) current->Service().FeatureUnlocked(featureType, featureName);
+    });
     return slot.get();
 }
 
 void AnalyticsController::ResetInstance() {
-    if (Slot()) GameContext::SetAnalytics(nullptr);
+    if (Slot()) {
+        GameContext::SetAnalytics(nullptr);
+        GameContext::SetAnalyticsProperty(nullptr);
+        GameContext::SetFeatureUnlocked(nullptr);
+    }
     Slot().reset();
 }
 

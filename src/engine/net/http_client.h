@@ -1,0 +1,58 @@
+#pragma once
+// HTTP GET and PUT that run on a background thread and are polled from the main loop:
+//
+//   auto request = HttpRequest::Get("https://example.org/table.tsv", 5);
+//   co_await WaitUntil{[request] { return request->IsDone(); }};
+//   if (!request->IsNetworkError() && !request->IsHttpError()) Use(request->Body());
+//
+// Nothing here blocks the caller. HTTPS verifies the server's certificate against the
+// system's certificate store. A request dropped while in flight finishes (or times out) on
+// its own thread and its answer is thrown away.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cv {
+
+class HttpRequest {
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    // Starts a GET; `timeoutSeconds` bounds connecting and each read (0 or less: 5 s).
+    static std::shared_ptr<HttpRequest> Get(std::string url, int timeoutSeconds);
+    // Starts a PUT of `body` with the given headers (for example "Content-Type").
+    static std::shared_ptr<HttpRequest> Put(std::string url, std::string body, Headers headers,
+                                            int timeoutSeconds);
+
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // True once the answer (or the failure) is in; cheap, never waits.
+    bool IsDone() const;
+
+    // Valid once IsDone():
+    // No answer at all: bad address, refused connection, time-out, TLS failure.
+    bool IsNetworkError() const;
+    // An answer whose status is not 2xx.
+    bool IsHttpError() const;
+    int Status() const;              // 0 without an answer
+    const std::string& Error() const;  // what went wrong, readable; empty on success
+    const std::string& Body() const;
+    // The answer's Content-Type header as sent (parameters included); none when it had none.
+    std::optional<std::string> ContentType() const;
+    const std::string& Url() const { return url; }
+    const std::string& Method() const { return method; }
+
+    struct State;  // shared with the worker thread
+
+private:
+    HttpRequest(std::string method, std::string url);
+    std::string method;
+    std::string url;
+    std::shared_ptr<State> state;
+};
+
+}  // namespace cv
