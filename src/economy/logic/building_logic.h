@@ -42,6 +42,9 @@ public:
     const LocationSlot* BoundSlot() const { return slot; }
 
 protected:
+    // Operations called before Init do nothing.
+    bool IsBound() const { return balance && player && location && building && buildingInfo && slot; }
+
     const Balance* balance = nullptr;
     Player* player = nullptr;
     Location* location = nullptr;

@@ -1,0 +1,36 @@
+#include "economy/logic/production_cycle.h"
+
+#include <string>
+
+#include "economy/building_helper.h"
+
+namespace cv {
+
+float ProductionCycle::Multiplier(const Player& player, const Building& building, std::string_view suffix) {
+    std::string path = building.Id();
+    path += suffix;
+    return player.Multipliers.GetMultiplierValueFor(path);
+}
+
+bool ProductionCycle::HasRequiredWorkers(const Building& building, const BuildingInfo& buildingInfo) {
+    return building.Workers() >= buildingInfo.WorkerRequired;
+}
+
+float ProductionCycle::WorkerFactor(const Building& building, const BuildingInfo& buildingInfo) {
+    const long long extra = static_cast<long long>(building.Workers()) - buildingInfo.WorkerRequired;
+    return 1.0f + 0.05f * static_cast<float>(extra);
+}
+
+float ProductionCycle::Duration(const Player& player, const Building& building,
+                                const BuildingInfo& buildingInfo, float& durationMultiplier) {
+    durationMultiplier = Multiplier(player, building, "/duration");
+    return BuildingHelper::GetVariableValue(building, buildingInfo, "duration", 0.0f, true) *
+           durationMultiplier;
+}
+
+float ProductionCycle::Output(const Player& player, const Building& building,
+                              const BuildingInfo& buildingInfo, float production) {
+    return production * Multiplier(player, building, "/production") * WorkerFactor(building, buildingInfo);
+}
+
+}  // namespace cv

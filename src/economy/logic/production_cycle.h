@@ -1,0 +1,32 @@
+#pragma once
+// The production cycle shared by the resource building and the converter: its length, the
+// bonus of extra workers and the output of one cycle.
+#include <string_view>
+
+#include "economy/game_data.h"
+#include "economy/player.h"
+
+namespace cv {
+
+class ProductionCycle {
+public:
+    // The factor of the player's multipliers for the building id followed by the suffix
+    // ("/production", "/duration", "/spend").
+    static float Multiplier(const Player& player, const Building& building, std::string_view suffix);
+
+    static bool HasRequiredWorkers(const Building& building, const BuildingInfo& buildingInfo);
+    // 1 + 0.05 for every worker beyond (or -0.05 for every one short of) the required number.
+    static float WorkerFactor(const Building& building, const BuildingInfo& buildingInfo);
+
+    // The cycle length in seconds: "duration" (0 when missing) times the "/duration"
+    // multiplier, which is also handed back to the caller.
+    static float Duration(const Player& player, const Building& building, const BuildingInfo& buildingInfo,
+                          float& durationMultiplier);
+
+    // The output of one cycle for an already read "production" value: scaled by the
+    // "/production" multiplier and the worker factor.
+    static float Output(const Player& player, const Building& building, const BuildingInfo& buildingInfo,
+                        float production);
+};
+
+}  // namespace cv

@@ -1,0 +1,68 @@
+#include "economy/logic/resource_building_logic.h"
+
+#include "economy/building_helper.h"
+#include "economy/logic/production_cycle.h"
+
+namespace cv {
+
+void ResourceBuildingLogic::OnCreate() {
+    if (!IsBound()) return;
+    building->TimerValue = 0.0f;
+    // A change of rank, workers or construction changes the cycle length at once.
+    buildingChanged.Set(building->OnChange, [this](Building& changed) { UpdateDuration(changed); });
+    UpdateDuration(*building);
+    resourceId = BuildingHelper::GetVariableStringValue(*building, *buildingInfo, "resource", std::nullopt)
+                     .value_or(std::string());
+}
+
+void ResourceBuildingLogic::UpdateDuration(Building& changed) {
+    changed.TimerTarget = ProductionCycle::Duration(*player, changed, *buildingInfo, durationMultiplier);
+}
+
+void ResourceBuildingLogic::OnUpdate25() {
+    // Multipliers that change elsewhere take effect within a quarter second.
+    if (IsBound()) UpdateDuration(*building);
+}
+
+void ResourceBuildingLogic::OnUpdate(float deltaTime) {
+    if (!IsBound()) return;
+    if (building->Rank() <= 0 || !ProductionCycle::HasRequiredWorkers(*building, *buildingInfo) ||
+        building->TimerTarget <= 0.0f) {
+        return;
+    }
+    building->TimerValue += deltaTime;
+    if (building->TimerValue < building->TimerTarget) return;
+
+    const float production =
+        BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);
+    if (production > 0.0f && !IsBlank(resourceId)) {
+        const float output = ProductionCycle::Output(*player, *building, *buildingInfo, production);
+        player->Wallet.Add(resourceId, output);
+        player->Stat(resourceId, output);
+    }
+    // Time beyond the cycle's end is dropped: one frame completes at most one cycle.
+    building->TimerValue = 0.0f;
+}
+
+void ResourceBuildingLogic::OnDestroy() {
+    buildingChanged.Reset();
+}
+
+std::optional<ResourceList> ResourceBuildingLogic::GetResourcesDelta(const ResourceList*,
+                                                                     std::int64_t earnSeconds, std::int64_t) {
+    if (!IsBound()) return std::nullopt;
+    // A cycle of no (or negative) length yields nothing on screen, so it yields nothing offline.
+    if (building->TimerTarget <= 0.0f || !ProductionCycle::HasRequiredWorkers(*building, *buildingInfo)) {
+        return std::nullopt;
+    }
+    ResourceList delta;
+    const float production =
+        BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);
+    if (production > 0.0f && !IsBlank(resourceId)) {
+        const float output = ProductionCycle::Output(*player, *building, *buildingInfo, production);
+        delta.Add(resourceId, static_cast<float>(earnSeconds) / building->TimerTarget * output);
+    }
+    return delta;
+}
+
+}  // namespace cv
