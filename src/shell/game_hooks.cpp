@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/timer_controller.h"
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/scheduler.h"
@@ -38,6 +39,8 @@ void GameHooks::Install(App& app) {
 
 void GameHooks::BeforeScenes() {
     if (SaveController* save = RunningSaveController()) save->Update(Time::deltaTime, Time::frameCount);
+    // Timers advance before the scenes, so a screen reads this frame's shovels and boost.
+    if (TimerController* timers = TimerController::Instance()) timers->Update(Time::deltaTime);
 }
 
 void GameHooks::AfterScenes(float deltaTime) {
@@ -47,6 +50,7 @@ void GameHooks::AfterScenes(float deltaTime) {
 
 void GameHooks::Focus(bool hasFocus) {
     if (SaveController* save = RunningSaveController()) save->OnApplicationFocus(hasFocus);
+    if (TimerController* timers = TimerController::Instance()) timers->OnApplicationFocus(hasFocus);
 }
 
 void GameHooks::Pause(bool paused) {
@@ -59,6 +63,7 @@ void GameHooks::Quit() {
     // Screens save their own state when they go (the village stores its leave time).
     SceneManager::Main().UnloadAll();
     if (GameSaveControllerStarted()) SaveController::Destroy();
+    TimerController::ResetInstance();
     // The service bridge goes now, analytics before the ads it listens to, while everything it
     // touches is still alive; left to the end of the process the order would be arbitrary.
     AnalyticsController::ResetInstance();

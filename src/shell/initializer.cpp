@@ -4,6 +4,7 @@
 #include "economy/game_context.h"
 #include "economy/game_data.h"
 #include "economy/player.h"
+#include "economy/timer_controller.h"
 #include "engine/platform/app.h"
 #include "engine/time/time.h"
 #include "persistence/prefs_save_connector.h"
@@ -57,6 +58,9 @@ Routine Initializer::StartupSequence() {
         co_return;
     }
     FixCurrentLocation(*player, balance);
+    // The timers live for the whole run from here on: they bind the loaded player's timers and
+    // catch up with the time the game was closed before the first village frame.
+    if (balance != nullptr) TimerController::Create(*balance);
     SetStage(Stage::Opening);
     SceneSwitcher::Load(gameScene, true);
 }

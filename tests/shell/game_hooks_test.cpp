@@ -7,6 +7,7 @@
 #include "shell/ads_controller.h"
 #include "shell/analytics_controller.h"
 #include "shell/dev_overlay.h"
+#include "economy/timer_controller.h"
 #include "shell_test_support.h"
 
 namespace cv::test {
@@ -116,6 +117,34 @@ TEST_F(GameHooksTest, F1ReachingTheOverlayTwiceInAFrameTogglesOnce) {
     Step();
     GameHooks::Key("F1");
     EXPECT_FALSE(overlay->IsPopupShown());
+}
+
+TEST_F(GameHooksTest, TimersRunEveryFrameCatchUpOnFocusAndStopOnQuit) {
+    GameSaveController();
+    Player* player = SaveController::Instance()->Player();
+    ASSERT_NE(player, nullptr);
+    player->LastSaveTimestamp = FixedClock;
+    auto shovel = std::make_shared<TimerInfo>();
+    shovel->Id = "shovel";
+    shovel->AutoCreate = true;
+    shovel->IsRepeating = true;
+    shovel->Duration = 600.0f;
+    Balance balance;
+    balance.Timers.push_back(shovel);
+    ASSERT_NE(TimerController::Create(balance), nullptr);
+    Timer* timer = player->GetTimer("shovel", false);
+    ASSERT_NE(timer, nullptr) << "the start-up made the auto-created timer";
+
+    for (int i = 0; i < 30; ++i) Step(0.1f);
+    EXPECT_NEAR(timer->Time, 3.0f, 1e-3f);
+
+    // Two minutes pass while the game is away; regaining focus credits them.
+    SaveController::SetClock([] { return FixedClock + 3 + 120; });
+    GameHooks::Focus(true);
+    EXPECT_NEAR(timer->Time, 123.0f, 1.0f);
+
+    GameHooks::Quit();
+    EXPECT_EQ(TimerController::Instance(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "economy/game_context.h"
 #include "economy/game_data.h"
 #include "economy/player.h"
+#include "economy/timer_controller.h"
 #include "engine/assets/templates.h"
 #include "engine/device/random.h"
 #include "engine/input/input_system.h"
@@ -83,6 +84,7 @@ class ShellWorld : public ::testing::Test {
         AnalyticsController::ResetInstance();
         AdsController::ResetInstance();
         ResetGameSaveController();
+        TimerController::ResetInstance();
         dev::ResetGameClock();
         GameContext::Reset();
     }
