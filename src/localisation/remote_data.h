@@ -10,13 +10,15 @@
 
 #include "common/event.h"
 #include "engine/time/routine.h"
+#include "localisation/coroutine_behaviour.h"
+#include "localisation/extensions_web.h"
 
 namespace cv {
 
 class HttpRequest;
 
 class RemoteData {
-public:
+  public:
     enum class FetchBehaviour : int {
         Manual = 0,
         OnInitIfDevelopmentBuild = 1,  // as Manual
@@ -37,6 +39,7 @@ public:
     Event<bool> OnDataUpdate;
 
     explicit RemoteData(std::string name);
+    // Stops a download still running for this asset; its answer is dropped.
     virtual ~RemoteData();
     RemoteData(const RemoteData&) = delete;
     RemoteData& operator=(const RemoteData&) = delete;
@@ -56,11 +59,16 @@ public:
     // of spaces and carriage returns at both ends, cells at every separator (empty cells kept).
     static Table SplitTable(std::string_view body, char separator);
 
+    // The text as a number in any style of the invariant culture (white space, signs,
+    // parentheses, "," digit groups, decimal point, exponent); -1 when it is not one.
+    // An integer must be whole and fit 32 bits; a double must be finite.
     static int TryGetInt(std::string_view data);
+    // The same after every "," is read as a decimal point.
     static double TryGetDouble(std::string_view data);
+    // A cell address for messages: row 0, column 2 is "C1~(0,2)"; a negative column is "*".
     static std::string GetTableAddress(int row, int col);
 
-protected:
+  protected:
     virtual void OnData(const std::string& data);
     virtual void OnData(const Table& table);
     void Log(const std::string& message) const;
@@ -68,26 +76,15 @@ protected:
     void LogError(const std::string& message) const;
     void MarkReady(bool withFetching);
 
-private:
+  private:
     Routine DownloadRoutine();
     std::string name;
     bool isReady = false;
 };
 
 class SimpleTSVRemoteData : public RemoteData {
-public:
+  public:
     using RemoteData::RemoteData;
-};
-
-// The persistent routine runner that downloads run on; it outlives every scene.
-class CoroutineBehaviour {
-public:
-    static std::uint64_t Run(Routine routine);
-};
-
-struct ExtensionsWeb {
-    // The content type the client reports for the answer; "" (and an error line) when it has none.
-    static std::string GetContentType(const HttpRequest& response);
 };
 
 }  // namespace cv

@@ -5,9 +5,11 @@
 //   co_await WaitUntil{[request] { return request->IsDone(); }};
 //   if (!request->IsNetworkError() && !request->IsHttpError()) Use(request->Body());
 //
-// Nothing here blocks the caller. HTTPS verifies the server's certificate against the
-// system's certificate store. A request dropped while in flight finishes (or times out) on
-// its own thread and its answer is thrown away.
+// Nothing here blocks the caller. Only http:// and https:// addresses are served; a bad
+// address fails at once as a network error with a readable reason. HTTPS verifies the
+// server's certificate against the system's certificate store. Redirects are followed.
+// Releasing a request while in flight cuts its connection; its thread ends on its own and
+// the answer is thrown away. Bodies are never logged.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,12 +19,13 @@
 namespace cv {
 
 class HttpRequest {
-public:
+  public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
     // Starts a GET; `timeoutSeconds` bounds connecting and each read (0 or less: 5 s).
     static std::shared_ptr<HttpRequest> Get(std::string url, int timeoutSeconds);
-    // Starts a PUT of `body` with the given headers (for example "Content-Type").
+    // Starts a PUT of `body` with the given headers (for example "Content-Type"). A header
+    // whose name is not a plain token or whose value holds a line break fails the request.
     static std::shared_ptr<HttpRequest> Put(std::string url, std::string body, Headers headers,
                                             int timeoutSeconds);
 
@@ -38,7 +41,7 @@ public:
     bool IsNetworkError() const;
     // An answer whose status is not 2xx.
     bool IsHttpError() const;
-    int Status() const;              // 0 without an answer
+    int Status() const;                // 0 without an answer
     const std::string& Error() const;  // what went wrong, readable; empty on success
     const std::string& Body() const;
     // The answer's Content-Type header as sent (parameters included); none when it had none.
@@ -48,7 +51,7 @@ public:
 
     struct State;  // shared with the worker thread
 
-private:
+  private:
     HttpRequest(std::string method, std::string url);
     std::string method;
     std::string url;

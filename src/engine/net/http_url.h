@@ -1,0 +1,21 @@
+#pragma once
+// The parts of an http or https address that the HTTP client needs. Anything it cannot send
+// safely (no scheme, another scheme, no host, a bad port, spaces or control characters that
+// would break the request line) is refused with a readable reason.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cv {
+
+struct HttpUrl {
+    bool Secure = false;  // https
+    std::string Host;     // without brackets for IPv6 literals
+    int Port = 0;
+    std::string Target;  // path and query, at least "/"; the fragment is dropped
+
+    // The address, or none with `error` set.
+    static std::optional<HttpUrl> Parse(std::string_view url, std::string& error);
+};
+
+}  // namespace cv
