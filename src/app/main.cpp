@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/engine_demo_scene.h"
 #include "app/icon_map_check.h"
+#include "app/localisation_setup.h"
 #include "economy/game_data.h"
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     if (!dataDir.Ok()) return Fail(dataDir.Error, 2);
 
     cv::RegisterIconMapCheck();
+    cv::SetUpLocalisation(dataDir.Path);
     if (options.ValidateData) return cv::RunDataValidation(dataDir.Path, std::cout);
 
     // The game's scenes need the game data; the engine demo does not, so a broken balance still

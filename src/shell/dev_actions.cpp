@@ -6,6 +6,8 @@
 #include "common/log.h"
 #include "economy/player.h"
 #include "engine/scene/scene_manager.h"
+#include "localisation/language.h"
+#include "localisation/localizator.h"
 #include "persistence/game_clock.h"
 #include "persistence/save_controller.h"
 #include "shell/game_save_controller.h"
@@ -77,6 +79,21 @@ void ResetGameClock() {
     SaveController::SetClock({});
 }
 
+void ChooseLanguage(LanguageChoice choice) {
+    switch (choice) {
+        case LanguageChoice::Device:
+            Localizator::LocalizatorSetDefault();
+            break;
+        case LanguageChoice::English:
+            Localizator::LocalizatorSetEnglish();
+            break;
+        case LanguageChoice::Russian:
+            Localizator::LocalizatorSetRussian();
+            break;
+    }
+    Log::Info(Format("Developer: language is now {0}.", LanguageName(Localizator::Language())));
+}
+
 bool SaveNow() {
     if (!GameSaveControllerStarted()) return false;
     SaveController* save = SaveController::Instance();
@@ -101,6 +118,9 @@ void AddDeveloperButtons(TovrikGameplayTestSuite& suite) {
             Log::Warning("Developer: nothing was saved (no loaded player, or the save failed).");
         }
     });
+    suite.AddButton("Language", "Device language", [] { ChooseLanguage(LanguageChoice::Device); });
+    suite.AddButton("Language", "English", [] { ChooseLanguage(LanguageChoice::English); });
+    suite.AddButton("Language", "Русский", [] { ChooseLanguage(LanguageChoice::Russian); });
     suite.AddButton("Game", "Widget gallery", [] { OpenScene("gallery"); });
     suite.AddButton("Game", "Village", [] { OpenScene("Location"); });
 }

@@ -21,6 +21,11 @@ std::int64_t GameClockOffset();
 // Back to the device clock (tests).
 void ResetGameClock();
 
+// The language the game shows: the device's, or one chosen for the player (kept in the
+// preferences).
+enum class LanguageChoice { Device, English, Russian };
+void ChooseLanguage(LanguageChoice choice);
+
 // Saves now through the save controller; false when there is none or the save failed.
 bool SaveNow();
 

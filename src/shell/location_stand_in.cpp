@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "localisation/localize_text.h"
 #include "persistence/save_controller.h"
 #include "shell/game_scenes.h"
 #include "shell/palette.h"
@@ -63,11 +64,13 @@ void BuildLocationStandIn(Scene& scene) {
     Text* name = ui::MakeLabel(c, "VillageId", village.empty() ? "No village yet" : village, 64.0f,
                                palette::Cocoa, TextAnchor::MiddleCenter, true);
     ui::Place(name->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -285.0f}, {840.0f, 90.0f});
+    if (village.empty()) name->node()->AddComponent<LocalizeText>("stand_in_no_village");
     Text* note = ui::MakeLabel(c, "Message",
                                "The village screen is not built yet in this version of the game.\n\n"
                                "Your cats are waiting here; your progress is saved.",
                                38.0f, palette::Bark, TextAnchor::UpperCenter);
     ui::Place(note->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -360.0f}, {800.0f, 300.0f}, {0.5f, 1.0f});
+    note->node()->AddComponent<LocalizeText>("stand_in_message");
 
     if (SceneManager::Main().IsRegistered("gallery")) {
         ShellButton* gallery = MakeShellButton(c, "GalleryButton", "Widget gallery", {0.5f, 0.0f},

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "localisation/localize_text.h"
 #include "shell/palette.h"
 #include "shell/shape_graphic.h"
 #include "shell/shell_ui.h"
@@ -106,6 +107,7 @@ StartupView* StartupView::Build(Scene& scene) {
     Text* tagline = ui::MakeLabel(title, "Tagline", "A cosy little village of busy cats", 46.0f,
                                   palette::Cocoa, TextAnchor::MiddleCenter);
     ui::Place(tagline->GetRectTransform(), {0.5f, 0.615f}, {0.0f, 0.0f}, {1000.0f, 70.0f});
+    tagline->node()->AddComponent<LocalizeText>("startup_tagline");
 
     Node* progress = ui::MakeFixed(canvas, "Progress", {0.5f, 0.45f}, {0.0f, 0.0f}, {760.0f, 220.0f})->node();
     view->paws =

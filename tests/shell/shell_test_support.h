@@ -25,6 +25,7 @@
 #include "engine/time/time.h"
 #include "engine/time/tween.h"
 #include "engine/ui/rect_transform.h"
+#include "localisation/localizator.h"
 #include "persistence/player_codec.h"
 #include "persistence/prefs_store.h"
 #include "persistence/save_controller.h"
@@ -87,6 +88,7 @@ class ShellWorld : public ::testing::Test {
         TimerController::ResetInstance();
         dev::ResetGameClock();
         GameContext::Reset();
+        Localizator::Reset();
     }
 
     // One frame in the app loop's order.

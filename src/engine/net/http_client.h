@@ -2,7 +2,7 @@
 // HTTP GET and PUT that run on a background thread and are polled from the main loop:
 //
 //   auto request = HttpRequest::Get("https://example.org/table.tsv", 5);
-//   co_await WaitUntil{[request] { return request->IsDone(); }};
+//   while (!request->IsDone()) co_await WaitFrame{};
 //   if (!request->IsNetworkError() && !request->IsHttpError()) Use(request->Body());
 //
 // Nothing here blocks the caller. Only http:// and https:// addresses are served; a bad

@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,13 +33,35 @@ struct WaitSeconds {
 struct WaitSecondsRealtime {
     float seconds = 0.0f;
 };
-// Resumes in the first frame in which the condition holds (checked once per frame).
-struct WaitUntil {
+namespace detail {
+
+// g++ 12 destroys a temporary made inside a co_await expression twice. For a condition lambda
+// that owns something (a captured shared_ptr, string or vector) that is a double free, so such
+// lambdas are refused at compile time: capture pointers and plain values, or test the
+// condition in a loop around WaitFrame. A std::function is moved out before the second
+// destruction and is safe.
+struct ConditionWait {
     std::function<bool()> condition;
+
+    ConditionWait(std::function<bool()>&& c) : condition(std::move(c)) {}
+    ConditionWait(const std::function<bool()>& c) : condition(c) {}
+    template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>> && std::is_invocable_r_v<bool, F&>)
+    ConditionWait(F&& f) : condition(std::forward<F>(f)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "a wait condition must capture only pointers and plain values (see ConditionWait)");
+    }
+};
+
+}  // namespace detail
+
+// Resumes in the first frame in which the condition holds (checked once per frame).
+struct WaitUntil : detail::ConditionWait {
+    using ConditionWait::ConditionWait;
 };
 // Resumes in the first frame in which the condition no longer holds.
-struct WaitWhile {
-    std::function<bool()> condition;
+struct WaitWhile : detail::ConditionWait {
+    using ConditionWait::ConditionWait;
 };
 
 namespace detail {
