@@ -44,6 +44,7 @@ bool BuildingHelper::UpgradeRank(Player& player, Building& building, const Build
     if (buildTime > 0.0f) {
         // The elapsed time is cleared first so that OnChange handlers see a fresh construction.
         building.BuildTimerValue = 0.0f;
+        building.buildTimerCarry = 0.0;
         building.SetBuildTimerTarget(buildTime);
     } else {
         building.SetRank(nextRank);

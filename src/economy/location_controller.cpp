@@ -118,7 +118,11 @@ void LocationController::OnUpdate(float deltaTime) {
 
         Building* building = slot->Building.get();
         if (!building || building->buildTimerTarget <= 0.0f) continue;
-        building->BuildTimerValue += deltaTime;
+        // Summed in double with the rounding carried to the next frame: a float timer days into
+        // a long construction would otherwise drop whole frames and stand still on screen.
+        const double exact = static_cast<double>(building->BuildTimerValue) + building->buildTimerCarry + deltaTime;
+        building->BuildTimerValue = static_cast<float>(exact);
+        building->buildTimerCarry = exact - static_cast<double>(building->BuildTimerValue);
         if (building->BuildTimerValue >= building->buildTimerTarget) FinishConstruction(*building, info);
     }
 }
@@ -126,6 +130,7 @@ void LocationController::OnUpdate(float deltaTime) {
 void LocationController::FinishConstruction(Building& building, const BuildingInfo& buildingInfo) {
     // The value first, so that the change notice already sees a builder set free.
     building.BuildTimerValue = 0.0f;
+    building.buildTimerCarry = 0.0;
     building.SetBuildTimerTarget(0.0f);
     const BuildingRankInfo* next = BuildingHelper::GetRank(building, buildingInfo, 1);
     if (!next) return;

@@ -31,6 +31,7 @@ public:
     float TimerValue = 0.0f;
     float buildTimerTarget = 0.0f;  // > 0 exactly while a construction runs
     float BuildTimerValue = 0.0f;
+    double buildTimerCarry = 0.0;  // not saved: frame time BuildTimerValue's float could not hold yet
 
     Building() = default;
     // Takes the given upgrade list as it is (callers pass a copy of the data's list).

@@ -344,6 +344,20 @@ TEST_F(ConstructionTest, FinishesOnTheFrameThatReachesTheTargetAfterTheBehaviour
     EXPECT_EQ(counters["m_ranks_upgraded"], 1);
 }
 
+TEST_F(ConstructionTest, DaysIntoALongConstructionFramesStillCount) {
+    // At 600000 s a float steps by 1/16 s, more than half a 60 fps frame: summed naively the
+    // timer would not move at all on screen.
+    const BuildingInfo& palace = AddBuilding("palace_1_1", "", {Rank(0, ""), Rank(1, "")});
+    Building& site = Site(palace, 0, 700000.0f);
+    site.BuildTimerValue = 600000.0f;
+    auto controller = Visit("village_1");
+
+    for (int frame = 0; frame < 600; ++frame) controller->OnUpdate(1.0f / 60.0f);
+
+    EXPECT_NEAR(site.BuildTimerValue, 600010.0f, 0.0625f);
+    EXPECT_EQ(site.Rank(), 0);
+}
+
 TEST_F(ConstructionTest, HigherRankCountsOnlyTheRankUpAndNeedsNoBehaviour) {
     const BuildingInfo& sawmill = AddBuilding("sawmill_1_1", "", {Rank(0, ""), Rank(1, ""), Rank(2, "wood=9")});
     Building& site = Site(sawmill, 1, 3.0f);
