@@ -96,7 +96,10 @@ void LocationController::InitLogics() {
         const BuildingInfo& info = *slotInfo->BuildingInfo;
         // A behaviour is made and bound once per run; the saved records it refers to live as
         // long as the player, so later visits only start it again.
-        if (info.Logic) {
+        // A player handed over during the run (a cloud save arriving, a fresh start) has new
+        // records: the old behaviour is dropped (its destructor unsubscribes) and a new one bound.
+        const Building* bound = info.Logic ? info.Logic->BoundBuilding() : nullptr;
+        if (info.Logic && (bound == nullptr || bound == slot->Building.get())) {
             info.Logic->OnCreate();
             continue;
         }

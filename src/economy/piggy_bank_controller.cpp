@@ -52,7 +52,9 @@ void PiggyBankController::Calculate(const Balance& balance, Player& player, Loca
         if (onCalculated) onCalculated(resources, delta);
     };
     const std::int64_t leftAt = locationLastSaveTime;
-    if (leftAt == 0) {
+    // A stamp before 1970 comes only from a damaged save: treated as never left, which also
+    // keeps the absence below from overflowing.
+    if (leftAt <= 0) {
         report(ResourceList(), 0);
         return;
     }
@@ -67,7 +69,8 @@ void PiggyBankController::Calculate(const Balance& balance, Player& player, Loca
 
     const std::int64_t activated = player.LastAdsX2TimerActivated;
     const std::int64_t target = player.LastAdsX2TimerTarget;
-    const std::int64_t earn = EarnSeconds(capped, leftAt, now, activated, target);
+    // Production never runs backwards, whatever the clock or the cap did.
+    const std::int64_t earn = std::max<std::int64_t>(0, EarnSeconds(capped, leftAt, now, activated, target));
     Log::Info(Format("X2: {0}-{1}, locSave={2}, now={3}, realDeltaX={4:F2}", activated, target, leftAt, now,
                      static_cast<float>(earn) / static_cast<float>(away)));
 

@@ -72,16 +72,16 @@ void Initializer::SetStage(Stage value) {
     switch (value) {
         case Stage::NotStarted:
         case Stage::WaitingForSave:
-            shown->ShowProgress("Opening your village…");
+            shown->ShowProgress("startup_opening", "Opening your village…");
             break;
         case Stage::WaitingForAds:
-            shown->ShowProgress("Waking up the cats…");
+            shown->ShowProgress("startup_waking", "Waking up the cats…");
             break;
         case Stage::Opening:
-            shown->ShowProgress("Here we go!");
+            shown->ShowProgress("startup_go", "Here we go!");
             break;
         case Stage::SaveError:
-            shown->ShowSaveError(SaveErrorText());
+            shown->ShowSaveError(PrefsStore::Shared().File().string(), PrefsSaveConnector::PlayerKey);
             break;
     }
 }
@@ -93,11 +93,5 @@ void Initializer::FixCurrentLocation(Player& player, const Balance* balance) {
     if (player.CurrentLocationIsCastle()) player.GoToLastLocation(balance);
 }
 
-std::string Initializer::SaveErrorText() {
-    return "Your saved game could not be read, so the game stopped here instead of starting over.\n\n"
-           "Nothing was changed. Your save is still in\n" +
-           PrefsStore::Shared().File().string() + "\n(key \"" + PrefsSaveConnector::PlayerKey +
-           "\"), untouched.\n\nKeep a copy of that file before trying anything else.";
-}
 
 }  // namespace cv

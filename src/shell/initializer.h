@@ -44,7 +44,6 @@ class Initializer : public Component {
     // player saved in the castle into its newest village.
     static void FixCurrentLocation(Player& player, const Balance* balance);
     // What the start-up screen says when the save cannot be read.
-    static std::string SaveErrorText();
 
   protected:
     void Start() override;

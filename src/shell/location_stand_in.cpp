@@ -64,18 +64,24 @@ void BuildLocationStandIn(Scene& scene) {
     Text* name = ui::MakeLabel(c, "VillageId", village.empty() ? "No village yet" : village, 64.0f,
                                palette::Cocoa, TextAnchor::MiddleCenter, true);
     ui::Place(name->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -285.0f}, {840.0f, 90.0f});
-    if (village.empty()) name->node()->AddComponent<LocalizeText>("stand_in_no_village");
+    // The village's own name in the player's language; its id where the tables have none.
+    if (village.empty()) {
+        ui::Localize(name, "stand_in_no_village");
+    } else {
+        name->node()->AddComponent<LocalizeText>(village);  // without a name in the tables: the id
+    }
     Text* note = ui::MakeLabel(c, "Message",
                                "The village screen is not built yet in this version of the game.\n\n"
                                "Your cats are waiting here; your progress is saved.",
                                38.0f, palette::Bark, TextAnchor::UpperCenter);
     ui::Place(note->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -360.0f}, {800.0f, 300.0f}, {0.5f, 1.0f});
-    note->node()->AddComponent<LocalizeText>("stand_in_message");
+    ui::Localize(note, "stand_in_message");
 
     if (SceneManager::Main().IsRegistered("gallery")) {
         ShellButton* gallery = MakeShellButton(c, "GalleryButton", "Widget gallery", {0.5f, 0.0f},
                                                {0.0f, 110.0f}, {560.0f, 130.0f}, palette::Apricot, 44.0f);
         gallery->OnClick.Subscribe([] { SceneSwitcher::Load("gallery", true); });
+        ui::Localize(gallery->Label(), "stand_in_gallery");
     }
 }
 

@@ -6,6 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "localisation/localizator.h"
+#include "localisation/localize_text.h"
 #include "shell/palette.h"
 
 namespace cv::ui {
@@ -94,6 +96,11 @@ RectTransform* MakePanel(Node* parent, std::string name, Vec2 anchor, Vec2 posit
 ShapeGraphic* PanelFill(RectTransform* panel) {
     Node* fill = panel != nullptr ? panel->node()->FindPath("Fill") : nullptr;
     return fill != nullptr ? fill->GetComponent<ShapeGraphic>() : nullptr;
+}
+
+LocalizeText* Localize(Text* label, const std::string& key) {
+    if (label == nullptr || !Localizator::IsLocalizable(key)) return nullptr;
+    return label->node()->AddComponent<LocalizeText>(key);
 }
 
 }  // namespace cv::ui

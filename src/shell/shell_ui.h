@@ -9,6 +9,8 @@
 
 namespace cv {
 
+class LocalizeText;
+
 class Canvas;
 class Image;
 class Node;
@@ -47,6 +49,10 @@ RectTransform* MakePanel(Node* parent, std::string name, Vec2 anchor, Vec2 posit
                          float cornerRadius = 36.0f);
 // The fill of a panel made by MakePanel.
 ShapeGraphic* PanelFill(RectTransform* panel);
+
+// Makes the label follow the player's language with the text of `key`, when the tables know
+// the key; otherwise the label keeps its built-in English text. Returns the component or none.
+LocalizeText* Localize(Text* label, const std::string& key);
 
 }  // namespace ui
 }  // namespace cv

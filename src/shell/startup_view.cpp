@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "common/format.h"
+#include "localisation/localizator.h"
 #include "localisation/localize_text.h"
 #include "shell/palette.h"
 #include "shell/shape_graphic.h"
@@ -107,7 +109,7 @@ StartupView* StartupView::Build(Scene& scene) {
     Text* tagline = ui::MakeLabel(title, "Tagline", "A cosy little village of busy cats", 46.0f,
                                   palette::Cocoa, TextAnchor::MiddleCenter);
     ui::Place(tagline->GetRectTransform(), {0.5f, 0.615f}, {0.0f, 0.0f}, {1000.0f, 70.0f});
-    tagline->node()->AddComponent<LocalizeText>("startup_tagline");
+    ui::Localize(tagline, "startup_tagline");
 
     Node* progress = ui::MakeFixed(canvas, "Progress", {0.5f, 0.45f}, {0.0f, 0.0f}, {760.0f, 220.0f})->node();
     view->paws =
@@ -120,6 +122,8 @@ StartupView* StartupView::Build(Scene& scene) {
     }
     view->status = ui::MakeLabel(progress, "Status", "Opening your village…", 44.0f, palette::Cocoa,
                                  TextAnchor::MiddleCenter);
+    view->statusText = view->status->node()->AddComponent<LocalizeText>("startup_opening");
+    Follow(view->statusText, view->status, "startup_opening", "Opening your village…");
     ui::Place(view->status->GetRectTransform(), {0.5f, 0.0f}, {0.0f, 45.0f}, {760.0f, 70.0f});
 
     RectTransform* panel = ui::MakePanel(canvas, "SaveError", {0.5f, 0.43f}, {0.0f, 0.0f}, {940.0f, 760.0f},
@@ -129,30 +133,48 @@ StartupView* StartupView::Build(Scene& scene) {
     Text* heading = ui::MakeLabel(view->errorPanel, "Heading", "We couldn't open your save", 54.0f,
                                   palette::Terracotta, TextAnchor::MiddleCenter, true);
     ui::Place(heading->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -205.0f}, {880.0f, 80.0f});
+    Follow(heading->node()->AddComponent<LocalizeText>("startup_save_error_heading"), heading,
+           "startup_save_error_heading", "We couldn't open your save");
     view->errorBody =
         ui::MakeLabel(view->errorPanel, "Details", "", 32.0f, palette::Cocoa, TextAnchor::UpperCenter);
     ui::Place(view->errorBody->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -260.0f}, {850.0f, 470.0f},
               {0.5f, 1.0f});
+    view->errorBodyText = view->errorBody->node()->AddComponent<LocalizeText>("startup_save_error_details");
     view->errorPanel->SetActive(false);
     return view;
 }
 
-void StartupView::ShowProgress(const std::string& text) {
+void StartupView::ShowProgress(const std::string& key, const std::string& english) {
     showingError = false;
     if (status != nullptr) {
-        status->SetText(text);
         status->node()->SetActive(true);
+        Follow(statusText, status, key, english);
     }
     if (paws != nullptr) paws->SetActive(true);
     if (errorPanel != nullptr) errorPanel->SetActive(false);
 }
 
-void StartupView::ShowSaveError(const std::string& details) {
+void StartupView::ShowSaveError(const std::string& file, const std::string& key) {
     showingError = true;
     if (status != nullptr) status->node()->SetActive(false);
     if (paws != nullptr) paws->SetActive(false);
-    if (errorBody != nullptr) errorBody->SetText(details);
     if (errorPanel != nullptr) errorPanel->SetActive(true);
+    if (errorBody != nullptr) {
+        Follow(errorBodyText, errorBody, SaveErrorDetailsKey, Format(SaveErrorDetailsEnglish, file, key));
+        if (errorBodyText->Enabled()) errorBodyText->SetArguments({TextArgument(file), TextArgument(key)});
+    }
+}
+
+void StartupView::Follow(LocalizeText* localized, Text* label, const std::string& key, const std::string& english) {
+    // The start-up must say what is going on even when the tables are missing or lack the key:
+    // the built-in English text stands in.
+    const bool known = Localizator::IsLocalizable(key);
+    localized->SetEnabled(known);
+    if (known) {
+        localized->SetID(key);
+    } else {
+        label->SetText(english);
+    }
 }
 
 std::string StartupView::StatusText() const {

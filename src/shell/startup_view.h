@@ -13,12 +13,21 @@ namespace cv {
 class Node;
 class RectTransform;
 class Scene;
+class LocalizeText;
 class Text;
 
 class StartupView : public Component {
   public:
-    void ShowProgress(const std::string& status);
-    void ShowSaveError(const std::string& details);
+    static constexpr const char* SaveErrorDetailsKey = "startup_save_error_details";
+    static constexpr const char* SaveErrorDetailsEnglish =
+        "Your saved game could not be read, so the game stopped here instead of starting over.\n\n"
+        "Nothing was changed. Your save is still in\n{0}\n(key \"{1}\"), untouched.\n\n"
+        "Keep a copy of that file before trying anything else.";
+
+    // The text of `key` in the player's language, or `english` when the tables lack it.
+    void ShowProgress(const std::string& key, const std::string& english);
+    // The save at `file` under the preference `key` could not be read.
+    void ShowSaveError(const std::string& file, const std::string& key);
 
     bool IsShowingError() const { return showingError; }
     std::string StatusText() const;
@@ -31,6 +40,8 @@ class StartupView : public Component {
     void Update(float dt) override;
 
   private:
+    static void Follow(LocalizeText* localized, Text* label, const std::string& key, const std::string& english);
+
     struct Drifter {
         RectTransform* rect = nullptr;
         float speed = 0.0f;  // canvas units per second
@@ -44,8 +55,10 @@ class StartupView : public Component {
 
     Node* paws = nullptr;
     Text* status = nullptr;
+    LocalizeText* statusText = nullptr;
     Node* errorPanel = nullptr;
     Text* errorBody = nullptr;
+    LocalizeText* errorBodyText = nullptr;
     std::vector<Drifter> drifters;
     std::vector<Bobber> bobbers;
     float clock = 0.0f;

@@ -291,6 +291,24 @@ TEST_F(LocationControllerTest, BehaviourIsMadeAndBoundOncePerRun) {
     EXPECT_EQ(statue.Logic.get(), made);
 }
 
+TEST_F(LocationControllerTest, APlayerHandedOverDuringTheRunGetsItsOwnBehaviours) {
+    LocationInfo& info = AddVillageInfo("village_1");
+    const BuildingInfo& statue = AddBuilding("statue_1_1", "SomeDecoration");
+    AddSlotInfo(info, "statue_1", &statue);
+    auto controller = Visit("village_1");
+    controller->OnDestroy();
+
+    // A cloud save arrives: the save controller now holds a different player.
+    Player arrived;
+    GameContext::SetPlayerSource([&arrived] { return &arrived; });
+    controller = Visit("village_1");
+    ASSERT_NE(statue.Logic, nullptr);
+    EXPECT_EQ(statue.Logic->BoundBuilding(), arrived.Locations.at(0)->Slots.at(0)->Building.get());
+    controller->OnDestroy();
+    controller.reset();
+    GameContext::SetPlayerSource([this] { return &player; });
+}
+
 class ConstructionTest : public LocationControllerTest {
 protected:
     LocationInfo* info = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "economy/logic/castle_throne_logic.h"
 #include "economy/logic/excavation_building_logic.h"
 #include "logic_fixture.h"
@@ -46,6 +48,14 @@ TEST_F(Throne, TheFirstCollectionStartsTheClock) {
     EXPECT_FLOAT_EQ(Collect(*bound.logic), 6.0f);
     EXPECT_EQ(player.LastGoldCollectedTime, now);
     EXPECT_EQ(Collect(*bound.logic), 0.0f);  // the same span is paid once
+}
+
+TEST_F(Throne, AStampBefore1970OnlyStartsTheClock) {
+    // Only a damaged save holds one; paying from it would overflow or hand out a fortune.
+    auto bound = Bind(throne, 1);
+    player.LastGoldCollectedTime = INT64_MIN + 5;
+    EXPECT_EQ(Collect(*bound.logic), 0.0f);
+    EXPECT_EQ(player.LastGoldCollectedTime, now);
 }
 
 TEST_F(Throne, CompletedVillagesPayTheirGoldPerDay) {

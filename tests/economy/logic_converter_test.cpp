@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.9 wood lasts 3.6 s, rounded down to 3
         OfflineCase{"MaterialSecondsAreFloored", eightSecondMill, 0.9f, 300, 300, -0.75f, 3.0f / 8.0f,
                     "plankmill_1_1: realSpendSeconds=3 / spendSeconds=300 / earnSeconds=3"},
+        // 0.1 a second is not exact in binary: 30 wood must still last the whole 300 s
+        OfflineCase{"RateNotExactInBinary", "resource=plank, material=wood, duration=10, spend=1", 30, 300, 300,
+                    -30, 30, "plankmill_1_1: realSpendSeconds=300 / spendSeconds=300 / earnSeconds=300"},
         OfflineCase{"StockNotGiven", eightSecondMill, std::nullopt, 300, 300, std::nullopt, 37.5f,
                     "plankmill_1_1: realSpendSeconds=300 / spendSeconds=300 / earnSeconds=300"},
         // a stock below zero lasts no time: it must not hand material back

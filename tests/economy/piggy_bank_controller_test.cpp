@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -89,6 +91,10 @@ const EarnCase earnCases[] = {
     {"NoCapNoBoostEarnsNothing", 1000, 4000, std::nullopt, 0, 0, true, 0, 0},
     // The boost's late start outweighs a capped absence: production never runs backwards.
     {"CappedLateBoostDoesNotGoNegative", 1000, 10000, 3600.0f, 9000, 20000, true, 0, 3600},
+    // A clock set back while the boost ran left it ending before it began.
+    {"BoostEndingBeforeItBeganDoesNotGoNegative", 1000, 4000, 100.0f, 3000, 2000, true, 0, 100},
+    // Only a damaged save holds a stamp before 1970; the absence must not overflow.
+    {"StampBefore1970IsNeverLeft", INT64_MIN + 5, 4000, 3600.0f, 0, 0, false, 0, 0},
 };
 
 class PiggyBankEarnSeconds : public PiggyBankTest, public ::testing::WithParamInterface<EarnCase> {};

@@ -77,7 +77,7 @@ TEST_F(ShellScreensShot, VillageStandInAfterStartUp) {
     ASSERT_EQ(ActiveSceneName(), "Location");
     Frames(30);
     Shoot("village_stand_in");
-    EXPECT_TRUE(Drew("village_1"));
+    EXPECT_TRUE(Drew("Whisker Meadow")) << "the village's name from the shipped table";
     EXPECT_TRUE(Drew("not built yet"));
 }
 

@@ -12,9 +12,10 @@ constexpr double secondsPerDay = 86400.0;
 
 float CastleThroneLogic::CalculateResourceBetweenDates(std::int64_t from, std::int64_t to,
                                                        float perDayValue) const {
-    // A stamp of 0 was never set: the first collection only starts the clock. A clock set back
-    // (to before from) pays nothing rather than taking gold away.
-    if (from == 0 || to <= from) return 0.0f;
+    // A stamp of 0 was never set: the first collection only starts the clock (so does a stamp
+    // before 1970, which only a damaged save holds). A clock set back (to before from) pays
+    // nothing rather than taking gold away.
+    if (from <= 0 || to <= from) return 0.0f;
     return static_cast<float>(static_cast<double>(to - from) / secondsPerDay * perDayValue);
 }
 
@@ -22,7 +23,7 @@ float CastleThroneLogic::Collect(std::int64_t& lastCollected, std::int64_t now, 
     const float earned = CalculateResourceBetweenDates(lastCollected, now, perDayValue);
     // The stamp never moves backwards: after a clock set back, the span already paid up to the
     // stamp would otherwise be paid a second time once the clock catches up.
-    if (lastCollected == 0 || now > lastCollected) lastCollected = now;
+    if (lastCollected <= 0 || now > lastCollected) lastCollected = now;
     return earned;
 }
 

@@ -81,7 +81,10 @@ std::int64_t ConverterBuildingLogic::MaterialSeconds(const ResourceList& has, st
     }
     // Compared before the conversion: a large stock must not overflow the count of seconds, and
     // a stock below zero lasts no time rather than a negative one.
-    const double lasts = std::floor(static_cast<double>(has.Get(materialId)) / spendPerSecond);
+    // The quotient in float, as every amount is: in double a rate like 0.1 (just above a tenth
+    // as a float) would make 30 of stock last 299 seconds instead of 300.
+    const float quotient = has.Get(materialId) / spendPerSecond;
+    const double lasts = std::floor(static_cast<double>(quotient));
     if (!(lasts > 0.0)) return 0;
     if (lasts >= static_cast<double>(spendSeconds)) return spendSeconds;
     return static_cast<std::int64_t>(lasts);

@@ -7,9 +7,13 @@
 //
 // Nothing here blocks the caller. Only http:// and https:// addresses are served; a bad
 // address fails at once as a network error with a readable reason. HTTPS verifies the
-// server's certificate against the system's certificate store. Redirects are followed.
+// server's certificate against the system's certificate store. A GET follows up to
+// MaxRedirects redirects, never from https to http; a PUT never follows one (its body and
+// headers must not go to another address), so its 3xx answer is reported as an HTTP error.
+// An answer body longer than MaxAnswerBytes is cut off as a network error.
 // Releasing a request while in flight cuts its connection; its thread ends on its own and
 // the answer is thrown away. Bodies are never logged.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +25,9 @@ namespace cv {
 class HttpRequest {
   public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    static constexpr std::size_t MaxAnswerBytes = std::size_t{32} << 20;
+    static constexpr int MaxRedirects = 5;
 
     // Starts a GET; `timeoutSeconds` bounds connecting and each read (0 or less: 5 s).
     static std::shared_ptr<HttpRequest> Get(std::string url, int timeoutSeconds);
@@ -48,6 +55,12 @@ class HttpRequest {
     std::optional<std::string> ContentType() const;
     const std::string& Url() const { return url; }
     const std::string& Method() const { return method; }
+
+    // For tests only; they affect requests started afterwards. A smaller answer limit keeps
+    // the over-limit tests small (0 restores MaxAnswerBytes); a PEM file of trusted
+    // certificates lets tests reach a local https server (empty restores the system store).
+    static void SetAnswerLimitForTesting(std::size_t bytes);
+    static void SetTrustedCertificatesForTesting(std::string pemFile);
 
     struct State;  // shared with the worker thread
 

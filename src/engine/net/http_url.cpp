@@ -105,4 +105,19 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view url, std::string& error) 
     return out;
 }
 
+std::optional<HttpUrl> HttpUrl::Follow(std::string_view location, std::string& error) const {
+    if (location.empty() || location.front() != '/') return Parse(location, error);
+    // "//host/path" would switch hosts without naming a scheme.
+    if (location.substr(0, 2) == "//") {
+        error = "The redirect leads to an address without a scheme";
+        return std::nullopt;
+    }
+    const bool bracketed = Host.find(':') != std::string::npos;  // IPv6 literal
+    std::string absolute = Secure ? "https://" : "http://";
+    absolute += bracketed ? "[" + Host + "]" : Host;
+    absolute += ":" + std::to_string(Port);
+    absolute += location;
+    return Parse(absolute, error);
+}
+
 }  // namespace cv

@@ -16,6 +16,11 @@ struct HttpUrl {
 
     // The address, or none with `error` set.
     static std::optional<HttpUrl> Parse(std::string_view url, std::string& error);
+
+    // Where a redirect's Location leads from this address: an absolute http or https address,
+    // or an absolute path on this scheme, host and port. Relative and scheme-relative forms are
+    // refused with `error` set, as is anything Parse refuses.
+    std::optional<HttpUrl> Follow(std::string_view location, std::string& error) const;
 };
 
 }  // namespace cv
