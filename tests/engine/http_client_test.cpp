@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +23,19 @@ bool WaitDone(const HttpRequest& request) {
     for (int i = 0; i < 3000 && !request.IsDone(); ++i) std::this_thread::sleep_for(5ms);
     return request.IsDone();
 }
+
+struct BadUrlCase {
+    const char* url;
+    const char* error;
+};
+
+// Restores the client's test settings however the test ends.
+struct TestSettings {
+    ~TestSettings() {
+        HttpRequest::SetAnswerLimitForTesting(0);
+        HttpRequest::SetTrustedCertificatesForTesting("");
+    }
+};
 
 TEST(HttpClientTest, GetReportsStatusBodyAndContentType) {
     test::LocalHttpServer server;
@@ -82,6 +97,127 @@ TEST(HttpClientTest, RedirectIsFollowed) {
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->Status(), 200);
     EXPECT_EQ(request->Body(), "moved");
+}
+
+TEST(HttpClientTest, PutAnsweredWithARedirectIsNotFollowed) {
+    test::LocalHttpServer elsewhere;
+    elsewhere.Put("/save/save", [](const httplib::Request&, httplib::Response& res) { res.body = "{}"; });
+    elsewhere.Start();
+    test::LocalHttpServer server;
+    server.Put("/save/save", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere.Url("/save/save"), 307);
+    });
+    server.Start();
+
+    const auto request =
+        HttpRequest::Put(server.Url("/save/save"), "{\"data\":\"abc\"}", {{"token", "t-42"}}, 1);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_TRUE(request->IsHttpError());
+    EXPECT_FALSE(request->IsNetworkError());
+    EXPECT_EQ(request->Status(), 307);
+    EXPECT_EQ(request->Error(), "HTTP 307 Temporary Redirect");
+    EXPECT_EQ(elsewhere.Requests(), 0);
+}
+
+// "/hop/N" redirects N times before it answers, alternating between an absolute address on
+// the other server and an absolute path on the same one.
+void ServeRedirectChain(test::LocalHttpServer& server, const test::LocalHttpServer& other) {
+    server.Get(R"(/hop/(\d+))", [&other](const httplib::Request& req, httplib::Response& res) {
+        const int left = std::stoi(req.matches[1]);
+        const std::string next = "/hop/" + std::to_string(left - 1);
+        if (left == 0) {
+            res.set_content("arrived", "text/plain");
+        } else if (left % 2 == 0) {
+            res.set_redirect(other.Url(next), 302);
+        } else {
+            res.set_redirect(next, 301);
+        }
+    });
+}
+
+TEST(HttpClientTest, GetFollowsAtMostFiveRedirects) {
+    test::LocalHttpServer first;
+    test::LocalHttpServer second;
+    ServeRedirectChain(first, second);
+    ServeRedirectChain(second, first);
+    first.Start();
+    second.Start();
+
+    for (const int hops : {2, 5, 6}) {
+        SCOPED_TRACE(hops);
+        const int before = first.Requests() + second.Requests();
+        const std::string url = first.Url("/hop/" + std::to_string(hops));
+        const auto request = HttpRequest::Get(url, 1);
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_EQ(request->Url(), url);
+        const int sent = first.Requests() + second.Requests() - before;
+        if (hops <= HttpRequest::MaxRedirects) {
+            EXPECT_EQ(request->Status(), 200);
+            EXPECT_EQ(request->Body(), "arrived");
+            EXPECT_EQ(sent, hops + 1);
+        } else {
+            EXPECT_TRUE(request->IsNetworkError());
+            EXPECT_EQ(request->Status(), 0);
+            EXPECT_EQ(request->Error(), "Too many redirects");
+            EXPECT_EQ(request->Body(), "");
+            EXPECT_EQ(sent, HttpRequest::MaxRedirects + 1);  // the last redirect is not taken
+        }
+    }
+}
+
+TEST(HttpClientTest, HttpsRedirectStaysOnHttps) {
+    TestSettings settings;
+    HttpRequest::SetTrustedCertificatesForTesting(test::SelfSignedCert());
+    test::LocalHttpServer plain;
+    plain.Get("/table", [](const httplib::Request&, httplib::Response& res) { res.body = "plain rows"; });
+    plain.Start();
+    test::LocalHttpServer secure(test::SelfSignedCert(), test::SelfSignedKey());
+    secure.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/table"); });
+    secure.Get("/downgrade", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plain.Url("/table"));
+    });
+    secure.Get("/table", [](const httplib::Request&, httplib::Response& res) { res.body = "secure rows"; });
+    secure.Start();
+
+    const auto moved = HttpRequest::Get(secure.Url("/moved"), 1);
+    ASSERT_TRUE(WaitDone(*moved));
+    EXPECT_EQ(moved->Error(), "");
+    EXPECT_EQ(moved->Body(), "secure rows");
+
+    const auto downgrade = HttpRequest::Get(secure.Url("/downgrade"), 1);
+    ASSERT_TRUE(WaitDone(*downgrade));
+    EXPECT_TRUE(downgrade->IsNetworkError());
+    EXPECT_EQ(downgrade->Error(), "Refused a redirect from https to http");
+    EXPECT_EQ(downgrade->Body(), "");
+    EXPECT_EQ(plain.Requests(), 0);
+}
+
+TEST(HttpClientTest, RedirectToAnUnusableAddressIsRefused) {
+    test::LocalHttpServer server;
+    server.Get("/target", [](const httplib::Request&, httplib::Response& res) { res.body = "reached"; });
+    const BadUrlCase cases[] = {
+        {"target", "The address has no scheme (expected http:// or https://)"},
+        {"//127.0.0.1/target", "The redirect leads to an address without a scheme"},
+        {"ftp://127.0.0.1/target", "Unsupported scheme \"ftp\" (only http and https)"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        server.Get("/case" + std::to_string(i),
+                   [location = cases[i].url](const httplib::Request&, httplib::Response& res) {
+                       res.status = 302;
+                       res.set_header("Location", location);
+                   });
+    }
+    server.Start();
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        const auto request = HttpRequest::Get(server.Url("/case" + std::to_string(i)), 1);
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_EQ(request->Error(),
+                  std::string("Refused a redirect to an unusable address: ") + cases[i].error);
+    }
+    EXPECT_EQ(server.Requests(), static_cast<int>(std::size(cases)));
 }
 
 TEST(HttpClientTest, PutSendsBodyAndHeaders) {
@@ -149,11 +285,6 @@ TEST(HttpClientTest, SlowServerTimesOutAsANetworkError) {
     EXPECT_EQ(request->Body(), "");
     EXPECT_NE(request->Error().find("timed out"), std::string::npos) << request->Error();
 }
-
-struct BadUrlCase {
-    const char* url;
-    const char* error;
-};
 
 TEST(HttpClientTest, BadAddressesFailAtOnceWithAReason) {
     const BadUrlCase cases[] = {
@@ -228,7 +359,84 @@ TEST(HttpClientTest, HttpsToAPlainServerIsANetworkError) {
     EXPECT_EQ(request->Body(), "");
 }
 
-// The server streams an endless answer, so only a client that hangs up ever ends it.
+struct AnswerSizeCase {
+    const char* name;
+    std::size_t size;
+    bool chunked;   // no declared length, so only counting the streamed bytes can stop it
+    bool holdOpen;  // the stream never ends, so a client that waits for the end times out
+};
+
+TEST(HttpClientTest, AnswerOverTheLimitIsCutOff) {
+    TestSettings settings;
+    constexpr std::size_t Limit = std::size_t{1} << 20;
+    HttpRequest::SetAnswerLimitForTesting(Limit);
+    const AnswerSizeCase cases[] = {
+        {"declared at the limit", Limit, false, false},
+        {"declared over the limit", Limit + 1, false, false},
+        {"streamed at the limit", Limit, true, false},
+        {"streamed over the limit, never ending", Limit + 1, true, true},
+    };
+    test::LocalHttpServer server;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const AnswerSizeCase c = cases[i];
+        server.Get(
+            "/case" + std::to_string(i), [c, &server](const httplib::Request&, httplib::Response& res) {
+                if (!c.chunked) {
+                    res.set_content(std::string(c.size, 'x'), "application/octet-stream");
+                    return;
+                }
+                res.set_chunked_content_provider(
+                    "application/octet-stream", [c, &server](std::size_t offset, httplib::DataSink& sink) {
+                        if (offset < c.size) {
+                            const std::string piece(std::min<std::size_t>(c.size - offset, 4096), 'x');
+                            return sink.write(piece.data(), piece.size());
+                        }
+                        if (c.holdOpen) return server.WaitOrStop(10ms);
+                        sink.done();
+                        return true;
+                    });
+            });
+    }
+    server.Start();
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto request = HttpRequest::Get(server.Url("/case" + std::to_string(i)), 1);
+        ASSERT_TRUE(WaitDone(*request));
+        if (cases[i].size <= Limit) {
+            EXPECT_EQ(request->Error(), "");
+            EXPECT_EQ(request->Body().size(), cases[i].size);
+        } else {
+            EXPECT_TRUE(request->IsNetworkError());
+            EXPECT_EQ(request->Error(), "The answer is larger than 1 MiB");
+            EXPECT_EQ(request->Body(), "");
+        }
+    }
+}
+
+// Only the length is announced and a first piece sent, so a client that reads on before
+// refusing waits out its time-out instead.
+TEST(HttpClientTest, AnswerDeclaredOverThirtyTwoMebibytesIsRefusedUnread) {
+    test::LocalHttpServer server;
+    server.Get("/huge", [&server](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(HttpRequest::MaxAnswerBytes + 1, "application/octet-stream",
+                                 [&server](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) return server.WaitOrStop(10ms);
+                                     const std::string piece(4096, 'x');
+                                     return sink.write(piece.data(), piece.size());
+                                 });
+    });
+    server.Start();
+
+    const auto request = HttpRequest::Get(server.Url("/huge"), 1);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_EQ(request->Error(), "The answer is larger than 32 MiB");
+    EXPECT_EQ(request->Body(), "");
+}
+
+// The server streams an endless answer, so only a client that hangs up ever ends it; the
+// redirected request shows that a later hop is cut as well as the first.
 TEST(HttpClientTest, ReleasingARequestInFlightCutsItsConnection) {
     std::atomic<bool> streaming{false};
     std::atomic<bool> clientGone{false};
@@ -243,18 +451,25 @@ TEST(HttpClientTest, ReleasingARequestInFlightCutsItsConnection) {
             return server.WaitOrStop(10ms);
         });
     });
+    server.Get("/redirected",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/endless"); });
     server.Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.body = "ok"; });
     server.Start();
 
-    {
-        const auto request = HttpRequest::Get(server.Url("/endless"), 5);
-        for (int i = 0; i < 3000 && !streaming; ++i) std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(streaming);
-        EXPECT_FALSE(request->IsDone());
-    }  // released while the answer is still coming
+    for (const char* path : {"/endless", "/redirected"}) {
+        SCOPED_TRACE(path);
+        streaming = false;
+        clientGone = false;
+        {
+            const auto request = HttpRequest::Get(server.Url(path), 5);
+            for (int i = 0; i < 3000 && !streaming; ++i) std::this_thread::sleep_for(1ms);
+            ASSERT_TRUE(streaming);
+            EXPECT_FALSE(request->IsDone());
+        }  // released while the answer is still coming
 
-    for (int i = 0; i < 3000 && !clientGone; ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(clientGone);
+        for (int i = 0; i < 3000 && !clientGone; ++i) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(clientGone);
+    }
 
     // Other requests are unaffected.
     const auto next = HttpRequest::Get(server.Url("/quick"), 1);
