@@ -153,8 +153,15 @@ void LocalizationTable::SetRows(const Table& rows) {
 
 void LocalizationTable::OnData(const Table& rows) {
     if (rows.empty()) return;
+    // An error page or an empty sheet served as a table would leave the texts stuck in one
+    // language with no language to choose: such a download is refused, the rows kept.
+    const std::vector<LocalizationRow> kept = FilterRows(rows, newLineTokens);
+    if (kept.empty() || HeaderLanguages(kept.front().Values).empty()) {
+        LogWarning("The downloaded table names no language; the texts in use are kept");
+        return;
+    }
     OnTableDownloaded(rows);
-    SetRows(rows);
+    table = kept;
 }
 
 }  // namespace cv

@@ -337,7 +337,15 @@ std::vector<std::unique_ptr<LocalizationTable>> LoadLocalizationTables(const fs:
 
         const fs::path cacheFile = TableCacheFile(cacheFolder, settings.Name);
         std::error_code ec;
-        if (!cacheFile.empty() && fs::exists(cacheFile, ec)) {
+        // A copy older than the shipped file predates a game update, which may have added
+        // texts: the shipped table wins until the next download.
+        const bool cacheIsNewer = !cacheFile.empty() && fs::exists(cacheFile, ec) &&
+                                  (settings.File.empty() || !fs::exists(folder / settings.File, ec) ||
+                                   fs::last_write_time(cacheFile, ec) >= fs::last_write_time(folder / settings.File, ec));
+        if (!cacheFile.empty() && fs::exists(cacheFile, ec) && !cacheIsNewer) {
+            Log::Info("Localization: table '" + settings.Name +
+                      "' uses the shipped texts, newer than the copy downloaded earlier");
+        } else if (cacheIsNewer) {
             std::string error;
             const auto cells = ReadTableCells(cacheFile, error);
             if (cells && CellsNameALanguage(*cells)) {

@@ -32,8 +32,9 @@ class TableDownloadTest : public test::LocalisationTest {
                   R"({ "tables": [ { "name": "general", "file": "general.tsv", "newLineTokens": ["\\n"],
                        "fetchBehaviour": "OnInit", "timeout": 2, "dataUrl": ")" +
                       url + R"(" } ] })");
-        WriteFile(folder / "data" / LocalizationFolderName / "general.tsv",
-                  "key\tEnglish\tRussian\nhello\tShipped\tВ коробке\n");
+        // Written once: a later start of the same install finds the same shipped file.
+        const fs::path shipped = folder / "data" / LocalizationFolderName / "general.tsv";
+        if (!fs::exists(shipped)) WriteFile(shipped, "key\tEnglish\tRussian\nhello\tShipped\tВ коробке\n");
         UseLocalizationFolder(folder / "data", Cache());
     }
 
@@ -84,7 +85,11 @@ TEST_F(TableDownloadTest, ADownloadNamingNoLanguageChangesNothingAndIsNotKept) {
     ASSERT_TRUE(RunUntilReady());
     EXPECT_EQ(Localizator::Get("hello"), "Shipped");
     EXPECT_FALSE(fs::exists(Cache() / "general.tsv"));
-    EXPECT_EQ(WarningsContaining("names no language and is not kept"), 1);
+    EXPECT_EQ(WarningsContaining("general: The downloaded table names no language; the texts in use are kept"), 1);
+    // The rows in use were kept: both languages are still offered and switching still works.
+    EXPECT_EQ(Localizator::Languages().size(), 2u);
+    Localizator::LocalizatorSetRussian();
+    EXPECT_EQ(Localizator::Get("hello"), "В коробке");
 }
 
 TEST_F(TableDownloadTest, ForceFetchDownloadsAgainButTheTextsWaitForTheNextLanguageChange) {

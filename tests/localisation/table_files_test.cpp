@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -161,6 +163,17 @@ TEST_F(TableFilesTest, AUsableCachedCopyReplacesTheShippedRows) {
     UseLocalizationFolder(folder / "data", Cache());
     EXPECT_EQ(Localizator::Get("hello"), "Fetched\nlater");
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "table 'general' uses the copy downloaded earlier"));
+}
+
+TEST_F(TableFilesTest, ACachedCopyOlderThanTheShippedFileGivesWayToIt) {
+    // A game update shipped new texts after the copy was downloaded.
+    WriteFile(Cache() / "general.tsv", "key\tEnglish\nhello\tFetched\n");
+    ShipGeneral("key\tEnglish\nhello\tShipped\nnew_key\tNew\n");
+    const auto shippedAt = std::filesystem::last_write_time(Tables() / "general.tsv");
+    std::filesystem::last_write_time(Cache() / "general.tsv", shippedAt - std::chrono::hours(1));
+    UseLocalizationFolder(folder / "data", Cache());
+    EXPECT_EQ(Localizator::Get("hello"), "Shipped");
+    EXPECT_EQ(Localizator::Get("new_key"), "New");
 }
 
 TEST_F(TableFilesTest, ABrokenCachedCopyIsIgnoredAndTheShippedFileIsKept) {

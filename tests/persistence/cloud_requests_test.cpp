@@ -100,7 +100,9 @@ const AnswerCase UnreadableAnswers[] = {
     {"SaveTimeIsNumber", 200, R"({"saves":[{"save_time":5,"progress":1,"slot":"player","data":""}]})"},
     {"EntryIsText", 200, R"({"saves":["player"]})"},
     {"InvalidUtf8", 200, "{\"saves\":[{\"progress\":1,\"slot\":\"pl\xFF\",\"data\":\"\"}]}"},
-    {"DeepNesting", 200, R"({"saves":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}"},
+    // A slot that would be readable but for one member nested far too deep.
+    {"DeepNesting", 200,
+     R"({"saves":[{"progress":1,"slot":"a","data":"","x":)" + std::string(100, '[') + std::string(100, ']') + "}]}"},
     {"UserIsText", 200, R"({"user":"u1","saves":[)" + Slot + "]}", true},
     {"UserIdIsNumber", 200, R"({"user":{"uuid":"u1","google":7},"saves":[)" + Slot + "]}", true},
 };
