@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "economy/building_helper.h"
+#include "economy/rounding.h"
 #include "economy/game_context.h"
 
 namespace cv {
@@ -14,20 +15,6 @@ const BuildingUpgradeInfo* FindUpgrade(const BuildingInfo& info, std::string_vie
         if (upgrade.Id == id) return &upgrade;
     }
     return nullptr;
-}
-
-// Rounds to the nearest whole number, halves to the even neighbour; values beyond int range
-// (a damaged save) are clamped instead of overflowing.
-int RoundHalfToEven(float value) {
-    if (std::isnan(value)) return 0;
-    const double x = value;
-    const double floor = std::floor(x);
-    const double fraction = x - floor;
-    double rounded = floor;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0)) rounded = floor + 1.0;
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
 }
 
 }  // namespace

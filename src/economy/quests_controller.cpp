@@ -1,5 +1,7 @@
 #include "economy/quests_controller.h"
 
+#include "economy/rounding.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -135,7 +137,7 @@ float QuestsController::WorkersTotal(const Location& location) const {
             if (!house || house->Id() != building.Id() || !house->Variables.ContainsKey("workers")) continue;
             const float workers = BuildingHelper::GetVariableValue(building, *house, "workers", 0.0f, true);
             // The default rounding mode rounds halves to the even neighbour.
-            if (std::isfinite(workers)) total += static_cast<float>(std::nearbyint(static_cast<double>(workers)));
+            total += static_cast<float>(RoundHalfToEven(workers));
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "localisation/language.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <cctype>
 
@@ -63,15 +65,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // A whole number with an optional sign; none for anything else (or one too long to matter).
 std::optional<int> WholeNumber(std::string_view text) {
     bool negative = false;
@@ -104,7 +97,7 @@ std::string_view LanguageName(SystemLanguage language) {
 std::optional<SystemLanguage> LanguageFromName(std::string_view name) {
     name = Trim(name);
     for (int i = 0; i < LanguageCount; ++i) {
-        if (EqualsIgnoringCase(name, Names[static_cast<std::size_t>(i)]))
+        if (AsciiEqualsIgnoreCase(name, Names[static_cast<std::size_t>(i)]))
             return static_cast<SystemLanguage>(i);
     }
     return std::nullopt;
@@ -115,8 +108,8 @@ std::optional<SystemLanguage> LanguageFromHeaderCell(std::string_view cell) {
     if (auto byName = LanguageFromName(cell)) return byName;
     // A number outside the list names no language: it could never match the player's choice.
     if (auto number = WholeNumber(cell)) return LanguageFromNumber(*number);
-    if (EqualsIgnoringCase(cell, "en") || EqualsIgnoringCase(cell, "eng")) return SystemLanguage::English;
-    if (EqualsIgnoringCase(cell, "ru") || EqualsIgnoringCase(cell, "rus")) return SystemLanguage::Russian;
+    if (AsciiEqualsIgnoreCase(cell, "en") || AsciiEqualsIgnoreCase(cell, "eng")) return SystemLanguage::English;
+    if (AsciiEqualsIgnoreCase(cell, "ru") || AsciiEqualsIgnoreCase(cell, "rus")) return SystemLanguage::Russian;
     return std::nullopt;
 }
 

@@ -78,6 +78,9 @@ class Localizator {
     // Like Get, without OnMissedKey: false with the key when there is no text.
     static bool TryGet(std::string_view key, std::string& localizedKey, std::string_view tableName = {});
     static bool IsLocalizable(std::string_view key, std::string_view tableName = {});
+    // The braced keys GetComplex translates, as a regular expression. GetComplex matches it with
+    // a plain scan: std::regex recurses once per character and can overflow on long texts.
+    static constexpr const char* complexTranslationToken = R"((?!{\d+}){([a-zA-Z\d_]+)})";
     // Every "{name}" whose name is letters, digits and "_" (not digits alone, which are format
     // placeholders) replaced by Get(name), braces included.
     static std::string GetComplex(std::string_view phrase);

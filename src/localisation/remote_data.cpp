@@ -1,5 +1,7 @@
 #include "localisation/remote_data.h"
 
+#include "common/text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -153,27 +155,6 @@ std::optional<double> ToDouble(const ReadNumber& number) {
     return value;
 }
 
-void AppendCodePoint(std::string& out, std::int64_t code) {
-    // Surrogates and code points past Unicode have no character of their own.
-    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        out.push_back('?');
-    } else if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 }  // namespace
 
 RemoteData::RemoteData(std::string name) : name(std::move(name)) {}
@@ -278,7 +259,8 @@ std::string RemoteData::GetTableAddress(int row, int col) {
     if (col < 0) {
         out.push_back('*');
     } else {
-        AppendCodePoint(out, std::int64_t{'A'} + col);
+        // Past U+10FFFF (a column number no table has) the letter is "?".
+        AppendUtf8(out, col > 0x10FFFF - 'A' ? char32_t{0x110000} : static_cast<char32_t>('A' + col));
     }
     out += std::to_string(std::int64_t{row} + 1);
     out += "~(" + std::to_string(row) + ",";

@@ -1,5 +1,7 @@
 #include "localisation/table_files.h"
 
+#include "common/text.h"
+
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,15 +22,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 bool IsBlank(std::string_view text) {
     for (char c : text) {
@@ -58,7 +51,7 @@ class ListReader {
         } else if (value.is_string()) {
             const std::string text = value.get<std::string>();
             for (std::size_t i = 0; i < names.size(); ++i) {
-                if (EqualsIgnoringCase(text, names[i])) {
+                if (AsciiEqualsIgnoreCase(text, names[i])) {
                     out = static_cast<Enum>(i);
                     return true;
                 }

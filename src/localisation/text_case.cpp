@@ -1,5 +1,7 @@
 #include "localisation/text_case.h"
 
+#include "common/text.h"
+
 #include <cstdint>
 
 namespace cv {
@@ -38,24 +40,6 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
     static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < Smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
     return {code, length};
-}
-
-void Encode(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
 }
 
 bool In(char32_t c, char32_t first, char32_t last) {
@@ -120,7 +104,7 @@ std::string MapText(std::string_view text, Map map, std::size_t limit) {
             out.push_back(text[at++]);  // not UTF-8: kept as it is
             continue;
         }
-        Encode(out, map(d.Code));
+        AppendUtf8(out, map(d.Code));
         at += d.Length;
     }
     out.append(text.substr(at));

@@ -32,13 +32,7 @@ void ConverterBuildingLogic::OnUpdate25() {
 }
 
 void ConverterBuildingLogic::OnUpdate(float deltaTime) {
-    if (!IsBound()) return;
-    if (building->Rank() <= 0 || !ProductionCycle::HasRequiredWorkers(*building, *buildingInfo) ||
-        building->TimerTarget <= 0.0f) {
-        return;
-    }
-    building->TimerValue += deltaTime;
-    if (building->TimerValue < building->TimerTarget) return;
+    if (!IsBound() || !ProductionCycle::Advance(*building, *buildingInfo, deltaTime)) return;
 
     const float spend = BuildingHelper::GetVariableValue(*building, *buildingInfo, "spend", 1.0f, true);
     if (spend > 0.0f && !IsBlank(materialId)) {

@@ -1,5 +1,7 @@
 #include "economy/logic/house_building_logic.h"
 
+#include "economy/rounding.h"
+
 #include <cmath>
 #include <limits>
 
@@ -11,21 +13,6 @@ namespace {
 
 // The first house of the first village eats nothing.
 constexpr std::string_view freeHouseId = "house_1_1";
-
-// Nearest whole number, halves to the even neighbour; clamped so damaged data cannot overflow.
-int RoundHalfToEven(float value) {
-    if (std::isnan(value)) return 0;
-    const double x = value;
-    const double floor = std::floor(x);
-    const double fraction = x - floor;
-    double rounded = floor;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0)) rounded = floor + 1.0;
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
-}
 
 }  // namespace
 

@@ -28,6 +28,14 @@ float ProductionCycle::Duration(const Player& player, const Building& building,
            durationMultiplier;
 }
 
+bool ProductionCycle::Advance(Building& building, const BuildingInfo& buildingInfo, float deltaTime) {
+    if (building.Rank() <= 0 || !HasRequiredWorkers(building, buildingInfo) || building.TimerTarget <= 0.0f) {
+        return false;
+    }
+    building.TimerValue += deltaTime;
+    return building.TimerValue >= building.TimerTarget;
+}
+
 float ProductionCycle::Output(const Player& player, const Building& building,
                               const BuildingInfo& buildingInfo, float production) {
     return production * Multiplier(player, building, "/production") * WorkerFactor(building, buildingInfo);

@@ -23,6 +23,10 @@ public:
     static float Duration(const Player& player, const Building& building, const BuildingInfo& buildingInfo,
                           float& durationMultiplier);
 
+    // One frame of the cycle: nothing while the building is unbuilt, short of workers or has no
+    // cycle length; otherwise the frame's time is added. True when the cycle is complete.
+    static bool Advance(Building& building, const BuildingInfo& buildingInfo, float deltaTime);
+
     // The output of one cycle for an already read "production" value: scaled by the
     // "/production" multiplier and the worker factor.
     static float Output(const Player& player, const Building& building, const BuildingInfo& buildingInfo,

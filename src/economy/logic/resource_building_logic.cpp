@@ -25,13 +25,7 @@ void ResourceBuildingLogic::OnUpdate25() {
 }
 
 void ResourceBuildingLogic::OnUpdate(float deltaTime) {
-    if (!IsBound()) return;
-    if (building->Rank() <= 0 || !ProductionCycle::HasRequiredWorkers(*building, *buildingInfo) ||
-        building->TimerTarget <= 0.0f) {
-        return;
-    }
-    building->TimerValue += deltaTime;
-    if (building->TimerValue < building->TimerTarget) return;
+    if (!IsBound() || !ProductionCycle::Advance(*building, *buildingInfo, deltaTime)) return;
 
     const float production =
         BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);

@@ -1,5 +1,7 @@
 #include "engine/assets/icon_map.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -9,13 +11,6 @@
 
 namespace cv {
 namespace {
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 std::string StringMember(const nlohmann::json& entry, const char* key) {
     const auto it = entry.find(key);
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -65,7 +60,7 @@ std::string_view IconMap::StripPrefix(std::string_view idOrPath) {
 const IconSource* IconMap::Find(std::string_view idOrPath) const {
     const std::string_view id = StripPrefix(idOrPath);
     if (const auto it = entries.find(id); it != entries.end()) return &it->second;
-    if (const auto it = entries.find(Lower(id)); it != entries.end()) return &it->second;
+    if (const auto it = entries.find(AsciiLower(id)); it != entries.end()) return &it->second;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/net/http_client.h"
 
+#include "common/text.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -54,12 +56,6 @@ TestOverrides& Overrides() {
 const Result& EmptyResult() {
     static const Result empty;
     return empty;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // A header that would end the header line early could smuggle in other headers or a request.
@@ -242,7 +238,7 @@ Result Perform(HttpRequest::State& state, const Job& job) {
             return NetworkFailure(
                 "Refused a request header with a malformed name or a line break in its value");
         }
-        if (Lower(name) == "content-type") {
+        if (AsciiEqualsIgnoreCase(name, "content-type")) {
             contentType = value;  // given in any spelling, sent once
         } else {
             headers.emplace(name, value);

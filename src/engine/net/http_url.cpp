@@ -1,17 +1,12 @@
 #include "engine/net/http_url.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace cv {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
@@ -47,7 +42,7 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view url, std::string& error) 
         error = "The address has no scheme (expected http:// or https://)";
         return std::nullopt;
     }
-    const std::string scheme = Lower(url.substr(0, schemeEnd));
+    const std::string scheme = AsciiLower(url.substr(0, schemeEnd));
     if (scheme != "http" && scheme != "https") {
         error = "Unsupported scheme \"" + scheme + "\" (only http and https)";
         return std::nullopt;
