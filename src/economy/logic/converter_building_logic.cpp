@@ -45,13 +45,8 @@ void ConverterBuildingLogic::OnUpdate(float deltaTime) {
         player->Wallet.Add(materialId, -need);
     }
 
-    const float production =
-        BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);
-    if (production > 0.0f && !IsBlank(resourceId)) {
-        const float output = ProductionCycle::Output(*player, *building, *buildingInfo, production);
-        player->Wallet.Add(resourceId, output);
-        player->Stat(resourceId, output);
-    }
+    if (const auto output = ProductionCycle::CycleOutput(*player, *building, *buildingInfo, resourceId))
+        ProductionCycle::Yield(*player, resourceId, *output);
     building->TimerValue = 0.0f;
 }
 
@@ -107,12 +102,8 @@ std::optional<ResourceList> ConverterBuildingLogic::GetResourcesDelta(const Reso
     Log::Info(Format("{0}: realSpendSeconds={1} / spendSeconds={2} / earnSeconds={3}", building->Id(),
                      realSpendSeconds, spendSeconds, produceSeconds));
 
-    const float production =
-        BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);
-    if (production > 0.0f && !IsBlank(resourceId)) {
-        const float output = ProductionCycle::Output(*player, *building, *buildingInfo, production);
-        delta.Add(resourceId, static_cast<float>(produceSeconds) / building->TimerTarget * output);
-    }
+    if (const auto output = ProductionCycle::CycleOutput(*player, *building, *buildingInfo, resourceId))
+        delta.Add(resourceId, static_cast<float>(produceSeconds) / building->TimerTarget * *output);
     return delta;
 }
 

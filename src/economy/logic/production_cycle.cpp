@@ -36,6 +36,18 @@ bool ProductionCycle::Advance(Building& building, const BuildingInfo& buildingIn
     return building.TimerValue >= building.TimerTarget;
 }
 
+std::optional<float> ProductionCycle::CycleOutput(const Player& player, const Building& building,
+                                                  const BuildingInfo& buildingInfo, const std::string& resourceId) {
+    const float production = BuildingHelper::GetVariableValue(building, buildingInfo, "production", 1.0f, true);
+    if (!(production > 0.0f) || IsBlank(resourceId)) return std::nullopt;
+    return Output(player, building, buildingInfo, production);
+}
+
+void ProductionCycle::Yield(Player& player, const std::string& resourceId, float output) {
+    player.Wallet.Add(resourceId, output);
+    player.Stat(resourceId, output);
+}
+
 float ProductionCycle::Output(const Player& player, const Building& building,
                               const BuildingInfo& buildingInfo, float production) {
     return production * Multiplier(player, building, "/production") * WorkerFactor(building, buildingInfo);

@@ -1,6 +1,8 @@
 #pragma once
 // The production cycle shared by the resource building and the converter: its length, the
 // bonus of extra workers and the output of one cycle.
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "economy/game_data.h"
@@ -26,6 +28,13 @@ public:
     // One frame of the cycle: nothing while the building is unbuilt, short of workers or has no
     // cycle length; otherwise the frame's time is added. True when the cycle is complete.
     static bool Advance(Building& building, const BuildingInfo& buildingInfo, float deltaTime);
+
+    // The output of one cycle of `resourceId`: "production" (1 when missing) scaled as Output
+    // does; none when "production" is 0 or less or no resource is named.
+    static std::optional<float> CycleOutput(const Player& player, const Building& building,
+                                            const BuildingInfo& buildingInfo, const std::string& resourceId);
+    // A completed cycle's output goes to the purse and to the counter of the same name.
+    static void Yield(Player& player, const std::string& resourceId, float output);
 
     // The output of one cycle for an already read "production" value: scaled by the
     // "/production" multiplier and the worker factor.

@@ -27,13 +27,8 @@ void ResourceBuildingLogic::OnUpdate25() {
 void ResourceBuildingLogic::OnUpdate(float deltaTime) {
     if (!IsBound() || !ProductionCycle::Advance(*building, *buildingInfo, deltaTime)) return;
 
-    const float production =
-        BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);
-    if (production > 0.0f && !IsBlank(resourceId)) {
-        const float output = ProductionCycle::Output(*player, *building, *buildingInfo, production);
-        player->Wallet.Add(resourceId, output);
-        player->Stat(resourceId, output);
-    }
+    if (const auto output = ProductionCycle::CycleOutput(*player, *building, *buildingInfo, resourceId))
+        ProductionCycle::Yield(*player, resourceId, *output);
     // Time beyond the cycle's end is dropped: one frame completes at most one cycle.
     building->TimerValue = 0.0f;
 }
@@ -50,12 +45,8 @@ std::optional<ResourceList> ResourceBuildingLogic::GetResourcesDelta(const Resou
         return std::nullopt;
     }
     ResourceList delta;
-    const float production =
-        BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 1.0f, true);
-    if (production > 0.0f && !IsBlank(resourceId)) {
-        const float output = ProductionCycle::Output(*player, *building, *buildingInfo, production);
-        delta.Add(resourceId, static_cast<float>(earnSeconds) / building->TimerTarget * output);
-    }
+    if (const auto output = ProductionCycle::CycleOutput(*player, *building, *buildingInfo, resourceId))
+        delta.Add(resourceId, static_cast<float>(earnSeconds) / building->TimerTarget * *output);
     return delta;
 }
 
