@@ -35,7 +35,7 @@ TimerController::TimerController(const Balance& balance) : balance(&balance) {}
 void TimerController::Start() {
     Player* player = GameContext::CurrentPlayer();
     if (!player) return;  // tried again on the next frame or focus notice
-    started = true;
+    startedFor = player;
     for (const auto& info : balance->Timers) {
         if (!info) continue;
         if (Timer* timer = player->GetTimer(info->Id, false)) {
@@ -55,9 +55,10 @@ void TimerController::Start() {
 }
 
 bool TimerController::EnsureStarted() {
-    if (started) return true;
+    const Player* player = GameContext::CurrentPlayer();
+    if (player != nullptr && player == startedFor) return true;
     Start();
-    return started;
+    return startedFor != nullptr && startedFor == GameContext::CurrentPlayer();
 }
 
 void TimerController::Update(float deltaTime) {
@@ -68,7 +69,7 @@ void TimerController::Update(float deltaTime) {
 
 void TimerController::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) return;
-    if (!started) {
+    if (startedFor == nullptr || startedFor != GameContext::CurrentPlayer()) {
         Start();  // its catch-up is this notice's
         return;
     }

@@ -49,7 +49,10 @@ private:
     // time twice. Frames add their own length rather than reading the whole-second clock, so
     // frame time is not counted again by rounding. It never moves back with the clock.
     double creditedUntil = 0.0;
-    bool started = false;
+    // The player the timers were last bound for. Another one (a save handed over during the
+    // run, a fresh start after a broken save) is bound anew: its AutoCreate timers made, its own
+    // closed-game time caught up.
+    const Player* startedFor = nullptr;
 };
 
 }  // namespace cv

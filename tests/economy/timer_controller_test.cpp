@@ -345,3 +345,26 @@ TEST_F(TimerControllerTest, StartUpWaitsForThePlayer) {
 
 }  // namespace
 }  // namespace cv
+
+namespace cv {
+namespace {
+
+TEST_F(TimerControllerTest, APlayerHandedOverDuringTheRunGetsItsTimers) {
+    AddInfo("shovel", 600.0f, true, {"AddShovel"}, 0.0f, true);
+    TimerController& timers = Start(0);
+    ASSERT_NE(player.GetTimer("shovel", false), nullptr);
+
+    // "Start over" after a broken save: a fresh player, last saved a minute ago elsewhere.
+    Player fresh;
+    fresh.LastSaveTimestamp = now - 60;
+    GameContext::SetPlayerSource([&fresh] { return &fresh; });
+    timers.Update(0.5f);
+    Timer* shovel = fresh.GetTimer("shovel", false);
+    ASSERT_NE(shovel, nullptr) << "the AutoCreate timer is made for the new player too";
+    EXPECT_NEAR(shovel->Time, 60.5f, 1e-3f) << "its own closed time, then the frame";
+
+    GameContext::SetPlayerSource([this] { return &player; });
+}
+
+}  // namespace
+}  // namespace cv
