@@ -3,6 +3,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "localisation/localizator.h"
+#include "localisation/localize_text.h"
 #include "shell/error_controller.h"
 #include "shell/game_scenes.h"
 #include "shell/palette.h"
@@ -24,6 +26,7 @@ ErrorController* BuildErrorScene(Scene& scene) {
     Text* heading = ui::MakeLabel(p, "Heading", "This village could not be opened", 56.0f,
                                   palette::Terracotta, TextAnchor::MiddleCenter, true);
     ui::Place(heading->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -300.0f}, {880.0f, 140.0f});
+    ui::Localize(heading, "error_heading");
     Text* body =
         ui::MakeLabel(p, "Message",
                       "Part of the game's data is missing, so the cats cannot find their way home.\n\n"
@@ -31,15 +34,22 @@ ErrorController* BuildErrorScene(Scene& scene) {
                       "sign-in, and begins a brand-new village.",
                       36.0f, palette::Cocoa, TextAnchor::UpperCenter);
     ui::Place(body->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -400.0f}, {840.0f, 420.0f}, {0.5f, 1.0f});
+    ui::Localize(body, "error_message");
 
     auto* controller = scene.CreateNode("ErrorController")->AddComponent<ErrorController>();
     ShellButton* reset = MakeShellButton(p, "ClearButton", "Delete save and start over", {0.5f, 0.0f},
                                          {0.0f, 130.0f}, {760.0f, 140.0f}, palette::Terracotta, 42.0f);
+    LocalizeText* resetText = ui::Localize(reset->Label(), "error_clear_button");
     Ref<ErrorController> target(controller);
-    reset->OnClick.Subscribe([target, reset] {
+    reset->OnClick.Subscribe([target, reset, resetText] {
         if (ErrorController* c = target.Get()) {
             reset->SetInteractable(false);
-            if (Text* label = reset->Label()) label->SetText("Starting over…");
+            if (resetText != nullptr && Localizator::IsLocalizable("error_starting_over")) {
+                resetText->SetID("error_starting_over");
+            } else if (Text* label = reset->Label()) {
+                if (resetText != nullptr) resetText->SetEnabled(false);
+                label->SetText("Starting over…");
+            }
             c->Clear();
         }
     });
