@@ -5,9 +5,12 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/content_check.h"
 #include "app/engine_demo_scene.h"
 #include "app/icon_map_check.h"
+#include "app/layout_check.h"
 #include "app/localisation_setup.h"
+#include "app/mine_check.h"
 #include "economy/game_data.h"
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
@@ -15,6 +18,7 @@
 #include "shell/data_validation.h"
 #include "shell/game_hooks.h"
 #include "shell/game_scenes.h"
+#include "village/layout/layout_preview_scene.h"
 #include "village/widgets/widget_gallery.h"
 
 namespace {
@@ -52,6 +56,9 @@ int main(int argc, char** argv) {
     if (!dataDir.Ok()) return Fail(dataDir.Error, 2);
 
     cv::RegisterIconMapCheck();
+    cv::RegisterLocationLayoutCheck();
+    cv::RegisterContentCheck();
+    cv::RegisterMineResourcesCheck();
     cv::SetUpLocalisation(dataDir.Path);
     if (options.ValidateData) return cv::RunDataValidation(dataDir.Path, std::cout);
 
@@ -66,6 +73,7 @@ int main(int argc, char** argv) {
         cv::RegisterGameScenes(scenes, start);  // first: "Initial" must be build index 0
     }
     cv::RegisterWidgetGallery(scenes);
+    cv::RegisterLayoutPreviews(scenes, dataDir.Path, gameData.Balance.get());
     cv::RegisterEngineDemoScene();
 
     const std::string sceneName = options.Scene.value_or(
