@@ -2,6 +2,8 @@
 // with a dead end naming the village, level and quest wherever the game cannot go on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "toy_game.h"
@@ -49,6 +51,9 @@ struct DeadEndCase {
     const char* Quest;
     const char* MessagePart;
 };
+
+// Test logs name the case instead of dumping its bytes.
+void PrintTo(const DeadEndCase& c, std::ostream* os) { *os << c.Name; }
 
 class BotDeadEnds : public ::testing::TestWithParam<DeadEndCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "economy/player.h"
 #include "economy/random_source.h"
 
@@ -49,6 +51,8 @@ struct BonusCase {
     float WalletAfter;  // after three openings with three picks
     float StatAfter;
 };
+
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.Resource; }
 
 class MineBonus : public MineTest, public ::testing::WithParamInterface<BonusCase> {};
 

@@ -2,6 +2,8 @@
 // a rank or an upgrade that is not on offer yet, and the assignment of the houses' workers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "playthrough/purchases.h"
@@ -73,6 +75,8 @@ struct AssignCase {
     int MillWorkers;
     int ForgeWorkers;
 };
+
+void PrintTo(const AssignCase& c, std::ostream* os) { *os << c.Name; }
 
 class Assignment : public ::testing::TestWithParam<AssignCase> {};
 
