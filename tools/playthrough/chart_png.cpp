@@ -190,7 +190,12 @@ PixelImage DrawPacingChart(const PlaythroughResult& result, double earlyWaitAimS
     }
 
     // Bars of cumulative active play, and the waits under them.
-    const int labelEvery = std::max<int>(1, static_cast<int>(std::ceil(count * 24.0 / (right - left))));
+    // Labels like "3.4" are wider than a crowded bar: they then alternate between two rows, and
+    // only skip bars when even that is too tight.
+    const double pitch = static_cast<double>(right - left) / static_cast<double>(count);
+    const int labelWidth = TextWidth("0.0") * 2 + 14;
+    const bool stagger = pitch < labelWidth;
+    const int labelEvery = std::max<int>(1, static_cast<int>(std::ceil(labelWidth / (2.0 * pitch))));
     for (std::size_t i = 0; i < result.Levels.size(); ++i) {
         const LevelRecord& level = result.Levels[i];
         const double minutes = (level.StartActive + level.ActiveSeconds) / 60.0;
@@ -211,10 +216,11 @@ PixelImage DrawPacingChart(const PlaythroughResult& result, double earlyWaitAimS
         canvas.Diamond(xCentre(i), wy, 5, tooLong ? alarm : calm);
         if (tooLong) canvas.Diamond(xCentre(i), y - 10, 6, alarm);
 
-        if (static_cast<int>(i) % labelEvery == 0) {
+        if (!stagger || static_cast<int>(i) % labelEvery == 0) {
             const auto index = std::find(villages.begin(), villages.end(), level.Village) - villages.begin();
             const std::string label = std::to_string(index + 1) + "." + std::to_string(level.Level);
-            canvas.Text(xCentre(i) - TextWidth(label), topY1 + 8, label, ink, 2);
+            const bool lower = stagger && (static_cast<int>(i) / labelEvery) % 2 == 1;
+            canvas.Text(xCentre(i) - TextWidth(label), topY1 + (lower ? 26 : 8), label, ink, 2);
         }
     }
 
@@ -226,7 +232,7 @@ PixelImage DrawPacingChart(const PlaythroughResult& result, double earlyWaitAimS
     canvas.DashedHorizontal(left, right, yWait(earlyWaitAimSeconds / 60.0), alarm);
     canvas.TextUp(24, topY1 - 20, "ACTIVE PLAY (MIN)", ink, 2);
     canvas.TextUp(24, waitY1, "LONGEST WAIT (MIN)", ink, 2);
-    canvas.Text(left, topY1 + 34, "VILLAGE.LEVEL (VILLAGES IN PLAY ORDER)", ink, 2);
+    canvas.Text(left, topY1 + 48, "VILLAGE.LEVEL (VILLAGES IN PLAY ORDER)", ink, 2);
     canvas.Text(left, waitY1 + 12, "LONGEST WAIT WITH NOTHING USEFUL TO DO, PER LEVEL", ink, 2);
 
     // Legend: villages with their totals, then the wait marks.
