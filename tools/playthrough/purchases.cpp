@@ -77,6 +77,16 @@ bool BuildHeldByDepend(Player& player, const Building& building, const BuildingI
            BuildingHelper::IsUpgradeLimitedByDepend(player, building, info, info.Upgrades.front().Id);
 }
 
+// The building record of a slot, or none with the reason in step.
+const BuildingInfo* SlotBuilding(const LocationInfo& locationInfo, const LocationSlot& slot, Step& step) {
+    const LocationSlotInfo* slotInfo = FindSlotInfo(locationInfo, slot.Id);
+    if (!slotInfo || !slotInfo->BuildingInfo) {
+        step.Unreachable = "slot " + slot.Id + " has no building in the game data";
+        return nullptr;
+    }
+    return slotInfo->BuildingInfo;
+}
+
 Step TowardRank(Player& player, Location& location, const LocationInfo& locationInfo, LocationSlot& slot, int rank,
                 int depth);
 Step TowardUpgrade(Player& player, Location& location, const LocationInfo& locationInfo, LocationSlot& slot,
@@ -125,12 +135,9 @@ Step TowardDependencies(Player& player, Location& location, const LocationInfo& 
 Step TowardRank(Player& player, Location& location, const LocationInfo& locationInfo, LocationSlot& slot, int rank,
                 int depth) {
     Step step;
-    const LocationSlotInfo* slotInfo = FindSlotInfo(locationInfo, slot.Id);
-    if (!slotInfo || !slotInfo->BuildingInfo) {
-        step.Unreachable = "slot " + slot.Id + " has no building in the game data";
-        return step;
-    }
-    const BuildingInfo& info = *slotInfo->BuildingInfo;
+    const BuildingInfo* slotBuilding = SlotBuilding(locationInfo, slot, step);
+    if (!slotBuilding) return step;
+    const BuildingInfo& info = *slotBuilding;
     Building& building = *slot.Building;
     if (building.Rank() >= rank) return step;
     if (building.BuildTimerTarget() > 0.0f) {
@@ -168,12 +175,9 @@ Step TowardRank(Player& player, Location& location, const LocationInfo& location
 Step TowardUpgrade(Player& player, Location& location, const LocationInfo& locationInfo, LocationSlot& slot,
                    const std::string& upgradeId, int levels, int depth) {
     Step step;
-    const LocationSlotInfo* slotInfo = FindSlotInfo(locationInfo, slot.Id);
-    if (!slotInfo || !slotInfo->BuildingInfo) {
-        step.Unreachable = "slot " + slot.Id + " has no building in the game data";
-        return step;
-    }
-    const BuildingInfo& info = *slotInfo->BuildingInfo;
+    const BuildingInfo* slotBuilding = SlotBuilding(locationInfo, slot, step);
+    if (!slotBuilding) return step;
+    const BuildingInfo& info = *slotBuilding;
     Building& building = *slot.Building;
     const BuildingUpgradeInfo* upgrade = FindUpgrade(info, upgradeId);
     if (!upgrade) {
