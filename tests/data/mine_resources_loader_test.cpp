@@ -179,6 +179,19 @@ TEST(MineResourcesLoaderTest, SyntaxErrorNamesTheFileAndPlace) {
         << AllLines(result.Diagnostics);
 }
 
+TEST(MineResourcesLoaderTest, NestingBeyondAHundredLevelsIsRefusedAsAWhole) {
+    // The root object and the table's array are two levels; the extra arrays come on top.
+    const auto load = [](int extra) {
+        const std::string text = "{\"MineToolInfos\": [" + std::string(extra, '[') + std::string(extra, ']') + "]}";
+        return LoadMineResources(text, MineFile).Diagnostics.Lines();
+    };
+    const std::vector<std::string> tooDeep = {"data/mine.json: values nested more than 100 levels deep"};
+    EXPECT_EQ(load(99), tooDeep);
+    const std::vector<std::string> deepest = load(98);
+    ASSERT_FALSE(deepest.empty());
+    EXPECT_EQ(deepest[0], "data/mine.json: MineToolInfos[0]: expected an object, got an array") << "read as usual";
+}
+
 TEST(MineResourcesLoaderTest, UnknownKeysAndDuplicateTypesAreWarnings) {
     const MineResourcesLoadResult result =
         LoadMineResources(Edited([](Json& t) {

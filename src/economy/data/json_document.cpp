@@ -8,6 +8,12 @@ namespace cv {
 
 namespace {
 
+// Far beyond any hand-written file; deeper nesting is refused before the paths kept per level
+// (each as long as the depth) eat the memory.
+constexpr std::size_t MaxNesting = 100;
+
+struct TooDeep {};
+
 // Where the parser is, so that a duplicate member can be named by its field path.
 class PathTracker {
   public:
@@ -16,10 +22,12 @@ class PathTracker {
     bool OnEvent(Json::parse_event_t event, const Json& parsed) {
         switch (event) {
             case Json::parse_event_t::object_start:
+                if (frames.size() >= MaxNesting) throw TooDeep{};
                 BeginElement();
                 PushFrame(false);
                 break;
             case Json::parse_event_t::array_start:
+                if (frames.size() >= MaxNesting) throw TooDeep{};
                 BeginElement();
                 PushFrame(true);
                 break;
@@ -98,6 +106,9 @@ std::optional<Json> ParseJsonDocument(std::string_view text, const DataFileConte
                            });
     } catch (const Json::exception& e) {
         context.Error("", SyntaxErrorText(e.what()));
+        return std::nullopt;
+    } catch (const TooDeep&) {
+        context.Error("", "values nested more than " + std::to_string(MaxNesting) + " levels deep");
         return std::nullopt;
     }
 }
