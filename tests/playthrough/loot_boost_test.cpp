@@ -83,5 +83,29 @@ TEST(BoostModel, VideosAddStepsDoubleProductionAndFillingEveryStepGivesTheGift) 
     EXPECT_FALSE(BoostModel::IsRunning(world.player));
 }
 
+TEST(BoostModel, TheGiftWaitsUntilTheStepsStillAheadFillTheWindow) {
+    ToyWorld world(
+        ToyGame("", "", "", "house_1_1", R"({ "Id": "ads_x2", "Duration": 3600, "Callback": ["ResetAdsX2"] })"));
+    TimerController* timers = TimerController::Create(*world.balance);
+    BoostModel boost(3);
+
+    // Videos at 0 h, 0.5 h and 1.5 h.
+    ASSERT_TRUE(boost.WatchVideo(world.player, world.now));
+    timers->Update(0.25f);  // binds the new timer to its record
+    timers->Update(0.5f * 3600.0f - 0.25f);
+    ASSERT_TRUE(boost.WatchVideo(world.player, world.now));
+    timers->Update(3600.0f);
+    ASSERT_TRUE(boost.WatchVideo(world.player, world.now));
+    // Three steps bought, but 1.5 h are left: the window shows two, so no gift yet.
+    EXPECT_EQ(boost.ActivatedCount(world.player), 2);
+    EXPECT_EQ(world.player.Wallet.Get("shovel"), 0.0f);
+    EXPECT_FALSE(world.player.AdsX2GiftCollected);
+
+    ASSERT_TRUE(boost.WatchVideo(world.player, world.now)) << "the window still has a free step";
+    EXPECT_EQ(boost.ActivatedCount(world.player), 3);
+    EXPECT_EQ(world.player.Wallet.Get("shovel"), 3.0f);
+    EXPECT_TRUE(world.player.AdsX2GiftCollected);
+}
+
 }  // namespace
 }  // namespace cv::playthrough::testing

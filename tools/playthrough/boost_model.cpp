@@ -43,7 +43,10 @@ bool BoostModel::WatchVideo(Player& player, std::int64_t now) {
     boost.Value = 2.0f;
     player.Multipliers.SetMultiplier(boost, false);
     player.AdsX2GiftCollected = false;
-    const int activated = static_cast<int>(std::floor(timer->DurationScale));
+    // The window offers the gift only while the steps still ahead (the remaining hours, rounded
+    // up) fill it; a boost that has partly run out needs more videos than steps.
+    const int activated =
+        timer->Info ? ActivatedCount(player) : static_cast<int>(std::floor(timer->DurationScale));
     if (activated >= steps && !player.AdsX2GiftCollected) {
         player.Wallet.Add("shovel", 3.0f);
         player.AdsX2GiftCollected = true;
