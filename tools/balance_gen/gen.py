@@ -43,6 +43,11 @@ def nice_value(v):
     return round(v * 20) / 20 if v >= 1.5 else round(v, 3)
 
 
+def slot(slot_id, rank=0):
+    """A village slot; its building record is named after it ("sawmill_2" stands on "sawmill_2_1")."""
+    return {"Id": slot_id, "BuildingInfo": slot_id + "_1", "Rank": rank}
+
+
 def cost(**items):
     """A price or reward: resources in a fixed order, "time" last, zero amounts dropped."""
     order = ["wood", "stone", "wheat", "plank", "brick", "coin", "gem", "gemred", "gemgreen",
@@ -245,12 +250,12 @@ def village_1(b):
     return {"Id": v, "Resources": cost(wood=30), "GoldPerDay": 30,
             "NewContent": "sawmill, wood, farm, wheat, plankmill, plank",
             "Slots": [
-                {"Id": "sawmill_1", "BuildingInfo": "sawmill_1_1", "Rank": 0},
-                {"Id": "house_1", "BuildingInfo": "house_1_1", "Rank": 1},
-                {"Id": "farm_1", "BuildingInfo": "farm_1_1", "Rank": 0},
-                {"Id": "plankmill_1", "BuildingInfo": "plankmill_1_1", "Rank": 0},
-                {"Id": "statue_1", "BuildingInfo": "statue_1_1", "Rank": 0},
-                {"Id": "fountain_1", "BuildingInfo": "fountain_1_1", "Rank": 0},
+                slot("sawmill_1"),
+                slot("house_1", 1),
+                slot("farm_1"),
+                slot("plankmill_1"),
+                slot("statue_1"),
+                slot("fountain_1"),
             ]}
 
 
@@ -436,14 +441,14 @@ def village_2(b):
     return {"Id": v, "Resources": cost(wood=80, wheat=100), "GoldPerDay": 50,
             "NewContent": "quarry, stone, brickworks, brick, mine, loot",
             "Slots": [
-                {"Id": "house_2", "BuildingInfo": "house_2_1", "Rank": 1},
-                {"Id": "sawmill_2", "BuildingInfo": "sawmill_2_1", "Rank": 0},
-                {"Id": "farm_2", "BuildingInfo": "farm_2_1", "Rank": 0},
-                {"Id": "quarry_2", "BuildingInfo": "quarry_2_1", "Rank": 0},
-                {"Id": "plankmill_2", "BuildingInfo": "plankmill_2_1", "Rank": 0},
-                {"Id": "brickworks_2", "BuildingInfo": "brickworks_2_1", "Rank": 0},
-                {"Id": "excavation_1", "BuildingInfo": "excavation_1_1", "Rank": 0},
-                {"Id": "garden_2", "BuildingInfo": "garden_2_1", "Rank": 0},
+                slot("house_2", 1),
+                slot("sawmill_2"),
+                slot("farm_2"),
+                slot("quarry_2"),
+                slot("plankmill_2"),
+                slot("brickworks_2"),
+                slot("excavation_1"),
+                slot("garden_2"),
             ]}
 
 
@@ -512,15 +517,15 @@ def village_3(b):
     return {"Id": v, "Resources": cost(**u(wood=20, stone=5, wheat=15)), "GoldPerDay": 80,
             "NewContent": "bakery, coin, well, castle",
             "Slots": [
-                {"Id": "house_3", "BuildingInfo": "house_3_1", "Rank": 1},
-                {"Id": "house_4", "BuildingInfo": "house_4_1", "Rank": 0},
-                {"Id": "sawmill_3", "BuildingInfo": "sawmill_3_1", "Rank": 0},
-                {"Id": "farm_3", "BuildingInfo": "farm_3_1", "Rank": 0},
-                {"Id": "quarry_3", "BuildingInfo": "quarry_3_1", "Rank": 0},
-                {"Id": "plankmill_3", "BuildingInfo": "plankmill_3_1", "Rank": 0},
-                {"Id": "brickworks_3", "BuildingInfo": "brickworks_3_1", "Rank": 0},
-                {"Id": "bakery_3", "BuildingInfo": "bakery_3_1", "Rank": 0},
-                {"Id": "well_3", "BuildingInfo": "well_3_1", "Rank": 0},
+                slot("house_3", 1),
+                slot("house_4"),
+                slot("sawmill_3"),
+                slot("farm_3"),
+                slot("quarry_3"),
+                slot("plankmill_3"),
+                slot("brickworks_3"),
+                slot("bakery_3"),
+                slot("well_3"),
             ]}
 
 
@@ -582,16 +587,16 @@ def village_4(b):
     return {"Id": v, "Resources": cost(**u(wood=20, stone=5, wheat=15)), "GoldPerDay": 120,
             "NewContent": "market, church, gemgreen",
             "Slots": [
-                {"Id": "house_5", "BuildingInfo": "house_5_1", "Rank": 1},
-                {"Id": "house_6", "BuildingInfo": "house_6_1", "Rank": 0},
-                {"Id": "sawmill_4", "BuildingInfo": "sawmill_4_1", "Rank": 0},
-                {"Id": "farm_4", "BuildingInfo": "farm_4_1", "Rank": 0},
-                {"Id": "quarry_4", "BuildingInfo": "quarry_4_1", "Rank": 0},
-                {"Id": "plankmill_4", "BuildingInfo": "plankmill_4_1", "Rank": 0},
-                {"Id": "brickworks_4", "BuildingInfo": "brickworks_4_1", "Rank": 0},
-                {"Id": "bakery_4", "BuildingInfo": "bakery_4_1", "Rank": 0},
-                {"Id": "market_4", "BuildingInfo": "market_4_1", "Rank": 0},
-                {"Id": "church_4", "BuildingInfo": "church_4_1", "Rank": 0},
+                slot("house_5", 1),
+                slot("house_6"),
+                slot("sawmill_4"),
+                slot("farm_4"),
+                slot("quarry_4"),
+                slot("plankmill_4"),
+                slot("brickworks_4"),
+                slot("bakery_4"),
+                slot("market_4"),
+                slot("church_4"),
             ]}
 
 
@@ -657,16 +662,16 @@ def village_5(b):
     return {"Id": v, "Resources": cost(**u(wood=20, stone=5, wheat=15)), "GoldPerDay": 180,
             "NewContent": "tavern, statue, gemred",
             "Slots": [
-                {"Id": "house_7", "BuildingInfo": "house_7_1", "Rank": 1},
-                {"Id": "house_8", "BuildingInfo": "house_8_1", "Rank": 0},
-                {"Id": "sawmill_5", "BuildingInfo": "sawmill_5_1", "Rank": 0},
-                {"Id": "farm_5", "BuildingInfo": "farm_5_1", "Rank": 0},
-                {"Id": "quarry_5", "BuildingInfo": "quarry_5_1", "Rank": 0},
-                {"Id": "plankmill_5", "BuildingInfo": "plankmill_5_1", "Rank": 0},
-                {"Id": "brickworks_5", "BuildingInfo": "brickworks_5_1", "Rank": 0},
-                {"Id": "bakery_5", "BuildingInfo": "bakery_5_1", "Rank": 0},
-                {"Id": "tavern_5", "BuildingInfo": "tavern_5_1", "Rank": 0},
-                {"Id": "statue_5", "BuildingInfo": "statue_5_1", "Rank": 0},
+                slot("house_7", 1),
+                slot("house_8"),
+                slot("sawmill_5"),
+                slot("farm_5"),
+                slot("quarry_5"),
+                slot("plankmill_5"),
+                slot("brickworks_5"),
+                slot("bakery_5"),
+                slot("tavern_5"),
+                slot("statue_5"),
             ]}
 
 
