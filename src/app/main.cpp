@@ -19,6 +19,7 @@
 #include "shell/game_hooks.h"
 #include "shell/game_scenes.h"
 #include "village/layout/layout_preview_scene.h"
+#include "village/location_scene.h"
 #include "village/widgets/widget_gallery.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         start.GameData = gameData.Balance.get();
         start.Dev = options.Dev;
         cv::RegisterGameScenes(scenes, start);  // first: "Initial" must be build index 0
+        cv::RegisterLocationScene(scenes, start.GameData);
     }
     cv::RegisterWidgetGallery(scenes);
     cv::RegisterLayoutPreviews(scenes, dataDir.Path, gameData.Balance.get());

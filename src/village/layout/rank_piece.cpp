@@ -1,12 +1,21 @@
 #include "village/layout/rank_piece.h"
 
+#include "economy/player.h"
 #include "engine/scene/node.h"
+#include "village/layout/location_layout_builder.h"
 
 namespace cv {
 
 void RankPiece::Apply(int rank, bool underConstruction) {
     node()->SetActive(ShownAt(rank, underConstruction));
 }
+
+void BuildingRankViewController::Check(const Building& building, const BuildingInfo&) {
+    const bool shown = onlyWhileBuild ? building.BuildTimerValue > 0.0f && GetState(building.rank) : GetState(building.rank);
+    if (node()->ActiveSelf() != shown) node()->SetActive(shown);
+}
+
+void BuildingRankViewController::InitOrder() { SetOrder(node()); }
 
 std::string RankPiece::NameFor(RankCondition condition, int value, bool onlyWhileBuild) {
     const char* op = "=";
