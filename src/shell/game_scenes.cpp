@@ -15,8 +15,6 @@ void RegisterGameScenes(SceneManager& scenes, const GameStartOptions& options) {
         Log::Error("RegisterGameScenes: \"Initial\" has build index " + std::to_string(initial) +
                    "; it must be registered first, because a reset reloads scene 0.");
     }
-    // The village screen registers the real one; until then a stand-in that says so.
-    if (!scenes.IsRegistered(LocationSceneName)) scenes.Register(LocationSceneName, &BuildLocationStandIn);
     scenes.Register(ErrorSceneName, [](Scene& s) { BuildErrorScene(s); });
     SceneSwitcherView::RegisterTemplate();
     if (options.Dev && !TovrikGameplayTestSuite::HasInstance()) DevOverlay::Create();

@@ -25,13 +25,12 @@ inline constexpr const char* InitialSceneName = "Initial";
 inline constexpr const char* LocationSceneName = "Location";
 inline constexpr const char* ErrorSceneName = "Error";
 
-// Registers "Initial" (index 0), a "Location" stand-in until the village screen registers its
-// own, and "Error"; registers the curtain's template; with Dev, makes the developer overlay.
+// Registers "Initial" (index 0) and "Error" (the village screen registers "Location" itself);
+// registers the curtain's template; with Dev, makes the developer overlay.
 void RegisterGameScenes(SceneManager& scenes, const GameStartOptions& options);
 
 // The scene builders (tests build them directly).
 Initializer* BuildInitialScene(Scene& scene, const GameStartOptions& options);
 ErrorController* BuildErrorScene(Scene& scene);
-void BuildLocationStandIn(Scene& scene);
 
 }  // namespace cv

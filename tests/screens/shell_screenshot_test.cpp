@@ -1,5 +1,5 @@
 // The shell's screens rendered headless: the start-up screen while it waits and with an
-// unreadable save, the error screen and the village stand-in. The PNGs land in
+// unreadable save, and the error screen. The PNGs land in
 // build/<dir>/screenshots/.
 #include <gtest/gtest.h>
 
@@ -67,18 +67,6 @@ TEST_F(ShellScreensShot, ErrorScreen) {
     Shoot("error_screen");
     EXPECT_TRUE(Drew("This village could not be"));
     EXPECT_TRUE(Drew("Delete save and start over"));
-}
-
-TEST_F(ShellScreensShot, VillageStandInAfterStartUp) {
-    InstallAds(0.1f);
-    OpenWindow();
-    Open("Initial");
-    Frames(120);
-    ASSERT_EQ(ActiveSceneName(), "Location");
-    Frames(30);
-    Shoot("village_stand_in");
-    EXPECT_TRUE(Drew("Whisker Meadow")) << "the village's name from the shipped table";
-    EXPECT_TRUE(Drew("not built yet"));
 }
 
 TEST_F(ShellScreensShot, CurtainHalfClosed) {
