@@ -117,6 +117,10 @@ private:
             if (Value(flag, v)) Tap(flag, v);
         } else if (flag == "--drag") {
             if (Value(flag, v)) Drag(flag, v);
+        } else if (flag == "--script") {
+            if (!Value(flag, v)) return;
+            if (v.empty()) return Bad(flag, v, "the path of a scenario script");
+            o.Script = v;
         } else {
             Fail("unknown flag " + Quote(flag));
         }
@@ -169,9 +173,12 @@ private:
 
     void CrossCheck() {
         const AppOptions& o = result.Options;
-        if (o.Headless && !o.Frames) return Fail("--headless needs --frames N");
+        // A scenario script decides itself when the run ends.
+        if (o.Headless && !o.Frames && !o.Script) return Fail("--headless needs --frames N or --script FILE");
+        if (o.Script && !o.Frames && !o.Gestures.empty()) return Fail("--tap and --drag need --frames N");
         const bool scripted = o.Screenshot || o.ScreenshotEvery > 0 || !o.Gestures.empty() || o.Dt;
-        if (scripted && !o.Frames) return Fail("--screenshot, --screenshot-every, --tap, --drag and --dt need --frames N");
+        if (scripted && !o.Frames && !o.Script)
+            return Fail("--screenshot, --screenshot-every, --tap, --drag and --dt need --frames N");
         for (const ScriptedGesture& g : o.Gestures) {
             const char* name = g.Type == ScriptedGesture::Kind::Tap ? "--tap" : "--drag";
             // A headless window has exactly the pixels asked for, so a point outside it is a typo.
@@ -211,7 +218,7 @@ const std::string& UsageLine() {
     static const std::string usage =
         "usage: cat-village [--help] [--version] [--data-dir DIR] [--window WxH] [--dev] [--validate-data] "
         "[--headless] [--frames N] [--dt S] [--scene NAME] [--screenshot FILE.png] [--screenshot-every K DIR] "
-        "[--tap X,Y@FRAME] [--drag X1,Y1:X2,Y2@FRAME+FRAMES]";
+        "[--tap X,Y@FRAME] [--drag X1,Y1:X2,Y2@FRAME+FRAMES] [--script FILE]";
     return usage;
 }
 
@@ -232,7 +239,10 @@ std::string HelpText() {
            "  --screenshot FILE.png   save the last frame as a PNG\n"
            "  --screenshot-every K DIR  save every K-th frame as DIR/frame_NNNNN.png\n"
            "  --tap X,Y@FRAME         tap at window pixel X,Y on frame FRAME (frames count from 1)\n"
-           "  --drag X1,Y1:X2,Y2@FRAME+FRAMES  drag from X1,Y1 to X2,Y2 starting on FRAME, over FRAMES frames\n";
+           "  --drag X1,Y1:X2,Y2@FRAME+FRAMES  drag from X1,Y1 to X2,Y2 starting on FRAME, over FRAMES frames\n"
+           "  --script FILE           play a scenario script (README, \"Scenario scripts\"); exit 0 when every\n"
+           "                          line held, 1 naming the first that did not, 2 for a script that does\n"
+           "                          not parse; with --headless it needs no --frames\n";
 }
 
 std::string VersionText() { return std::string("cat-village ") + CAT_VILLAGE_VERSION; }

@@ -25,6 +25,7 @@ struct AppOptions {
     int ScreenshotEvery = 0;                // with ScreenshotDir: a PNG every K frames
     std::string ScreenshotDir;
     std::vector<ScriptedGesture> Gestures;  // --tap and --drag, in window pixels
+    std::optional<std::string> Script;      // a scenario script to play (it decides when to stop)
 };
 
 struct AppOptionsResult {

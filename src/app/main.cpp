@@ -2,6 +2,7 @@
 // tests and CI (see --help).
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
@@ -18,8 +19,10 @@
 #include "shell/data_validation.h"
 #include "shell/game_hooks.h"
 #include "shell/game_scenes.h"
+#include "shell/scenario/scenario_runner.h"
 #include "village/layout/layout_preview_scene.h"
 #include "village/location_scene.h"
+#include "village/widgets/holdable_button.h"
 #include "village/widgets/widget_gallery.h"
 
 namespace {
@@ -33,6 +36,45 @@ std::string RegisteredScenes(const cv::SceneManager& scenes) {
     std::string names;
     for (int i = 0; i < scenes.SceneCount(); ++i) names += (i ? ", " : "") + ("\"" + scenes.NameOf(i) + "\"");
     return names;
+}
+
+// `expect interactable` on the game's own button (the shell cannot see the widget library).
+std::optional<bool> HoldableButtonInteractable(const cv::Node& node) {
+    const auto* button = node.GetComponent<cv::HoldableButton>();
+    if (button == nullptr) return std::nullopt;
+    return button->IsInteractable();
+}
+
+// Reads the scenario script; false (the lines already reported) when it cannot run.
+bool ReadScript(const std::string& file, cv::scenario::Script& script) {
+    std::string error;
+    if (!cv::scenario::LoadScript(file, script, &error)) {
+        std::cerr << "cat-village: " << error << "\n";
+        return false;
+    }
+    for (const cv::scenario::ParseError& e : script.Errors)
+        std::cerr << cv::scenario::DescribeLine(file, e.Line, e.Source, e.Message) << "\n";
+    if (!script.Ok()) {
+        std::cerr << "cat-village: the script " << file << " has " << script.Errors.size()
+                  << (script.Errors.size() == 1 ? " bad line" : " bad lines") << "; nothing was run\n";
+    }
+    return script.Ok();
+}
+
+// The exit code of a scripted run: the script's verdict, then the app's own (screenshots).
+int ScriptResult(cv::scenario::ScenarioRunner& runner, const cv::AppOptions& options, const cv::App& app,
+                 int appCode) {
+    if (!runner.Finished()) {
+        const bool limit = options.Frames && app.FrameNumber() >= static_cast<std::uint64_t>(*options.Frames);
+        runner.Abort(limit ? "the run reached --frames " + std::to_string(*options.Frames) + " before this line finished"
+                           : "the game was closed before this line finished");
+    }
+    if (!runner.Passed()) {
+        std::cerr << runner.Failure() << "\n";
+        return 1;
+    }
+    std::cout << "script " << *options.Script << ": all " << runner.CommandCount() << " commands held\n";
+    return appCode;
 }
 
 }  // namespace
@@ -52,6 +94,9 @@ int main(int argc, char** argv) {
         std::cout << cv::VersionText() << "\n";
         return 0;
     }
+    // Read before anything starts, so a typo in the script costs no start-up.
+    cv::scenario::Script script;
+    if (options.Script && !ReadScript(*options.Script, script)) return 2;
 
     const cv::DataDirectoryResult dataDir = cv::FindDataDirectory(options.DataDir.value_or(""), argv[0]);
     if (!dataDir.Ok()) return Fail(dataDir.Error, 2);
@@ -105,9 +150,20 @@ int main(int argc, char** argv) {
     if (!app.Init(config, &error)) return Fail(error, 1);
     // Save controller, services, focus/pause/quit and the developer overlay's key.
     cv::GameHooks::Install(app);
+    std::unique_ptr<cv::scenario::ScenarioRunner> runner;
+    if (options.Script) {
+        cv::scenario::RunnerSettings settings;
+        settings.FileName = *options.Script;
+        settings.Probes.push_back(&HoldableButtonInteractable);
+        settings.Screenshot = [&app](const std::string& path, std::string* e) { return app.SaveScreenshot(path, e); };
+        runner = std::make_unique<cv::scenario::ScenarioRunner>(std::move(script), std::move(settings));
+        runner->OnFinished = [&app] { app.RequestQuit(); };
+        runner->Start();
+    }
     scenes.LoadScene(sceneName);
     scenes.LoadPendingNow();
-    const int code = app.Run();
+    int code = app.Run();
+    if (runner) code = ScriptResult(*runner, options, app, code);
     // The scenes were unloaded by the app's shutdown; the game data they read goes last.
     gameData.Balance.reset();
     return code;

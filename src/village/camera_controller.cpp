@@ -140,16 +140,20 @@ void CameraController::OnPinch(PinchEventData& eventData) {
     cv::Camera* cam = camera.Get();
     if (!CanMove() || cam == nullptr || !(eventData.ScaleDelta > 0.0f)) return;
     if (!eventData.FromWheel) {
-        const bool tracked = eventData.PointerA == pointerDragId || eventData.PointerB == pointerDragId ||
-                             eventData.PointerA == pointerZoomId || eventData.PointerB == pointerZoomId;
-        if (tracked || PinchComesThroughDrags(eventData)) return;
+        auto followed = [this](int id) { return id >= 0 && (id == pointerDragId || id == pointerZoomId); };
+        if (followed(eventData.PointerA) || followed(eventData.PointerB) || PinchComesThroughDrags(eventData)) return;
     }
     cam->SetOrthographicSize(ClampZoom(cam->OrthographicSize() / eventData.ScaleDelta));
 }
 
 void CameraController::Update(float dt) {
     cv::Camera* cam = camera.Get();
-    if (!CanMove() || cam == nullptr) return;
+    if (cam == nullptr) return;
+    if (!CanMove()) {
+        // Whatever locks the camera owns it now; an old glide must not resume afterwards.
+        delta = {};
+        return;
+    }
     if (!isDragging && dt > 0.0f) {
         targetPosition = targetPosition + delta;
         // The step already covers one frame of finger movement; only its decay follows time,
@@ -171,7 +175,7 @@ void CameraController::Center(Vec2 worldPoint, float duration) {
     Node* camNode = cam->node();
     const float viewHeight = UnitsPerPixel() * Screen::height;
     targetPosition = ClampToBorders({worldPoint.x, worldPoint.y - viewHeight * CenterLift, camNode->Position().z});
-    // A glide left over from a drag would carry the view off the target afterwards.
+    // A glide left over from a drag would carry the view off the target.
     delta = {};
     moveTween.Kill();
     if (duration <= 0.0f) {

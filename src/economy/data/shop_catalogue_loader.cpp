@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/format.h"
 #include "economy/data/json_document.h"
 #include "economy/data/json_fields.h"
 #include "economy/resource.h"
@@ -122,7 +123,7 @@ class ShopCatalogueReader {
                 ok = false;
             }
             if (!std::isfinite(item.Value) || item.Value <= 0.0f) {
-                context.Error(itemPath, "amount must be above 0, got " + std::to_string(item.Value));
+                context.Error(itemPath, "amount must be above 0, got " + Format("{0}", item.Value));
                 ok = false;
             }
         }

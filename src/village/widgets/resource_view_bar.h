@@ -2,6 +2,7 @@
 // One bar of the top panel: a resource's icon and amount (and capacity where it has one). It
 // shows while the resource is visible (or always), holds back amounts that are still flying to
 // it, and bumps as they land.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ class ResourceViewBar : public Component {
     const std::string& Type() const { return typeString; }
 
     ResourceId ResourceType() const { return type; }
-    void SetType(ResourceId value) { type = value; }
+    void SetType(ResourceId value) {
+        type = value;
+        typeString = Resource::Key(value);
+    }
     bool AlwaysVisible() const { return alwaysVisible; }
     void SetAlwaysVisible(bool value) { alwaysVisible = value; }
     bool WithCapacity() const { return withCapacity; }
@@ -45,6 +49,8 @@ class ResourceViewBar : public Component {
     Image* Icon() const { return icon; }
     Text* Value() const { return value; }
     Text* PerPeriodValue() const { return perPeriodValue; }
+    // The bar never gets narrower than this (it widens to fit its amount).
+    void SetMinWidth(float value) { minWidth = value; }
 
   protected:
     void Update(float dt) override;
@@ -66,10 +72,16 @@ class ResourceViewBar : public Component {
     bool isVisible = false;
     bool initialised = false;
     std::string typeString;
+    // Not data: the visibility subscription and the width the bar never shrinks below.
+    std::uint64_t visibilityHandle = 0;
+    float minWidth = 0.0f;
+    void Relayout();
 };
 
 // A bar of the game's look (rounded pill: icon, amount, optional extra line underneath) named
-// by its resource key ("wood"), not yet initialised.
+// by its resource key ("wood"), not yet initialised. It is always visible unless told otherwise
+// (a bar placed on its own screen is meant to be seen); it widens to fit its amount, never
+// narrower than `size`.
 ResourceViewBar* MakeResourceViewBar(Node* parent, ResourceId type, Vec2 anchor, Vec2 position, Vec2 size);
 
 }  // namespace cv

@@ -43,6 +43,11 @@ class ResourcesView : public Component {
     std::vector<Text*> labels;
     std::vector<Image*> icons;
     ResourceList resources;
+    // The labels' colour when the amount is affordable (taken from the first label).
+    Color normalColor = Color::Rgb(0x5B3A26);
+    void Register();
+    void Unregister();
+    void Arrange();
 };
 
 struct ResourcesViewLook {

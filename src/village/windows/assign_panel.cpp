@@ -23,6 +23,17 @@ void AssignPanel::SetParts(Image* iconImage, Text* titleText, Node* workersHolde
     minusButton = minus;
 }
 
+void AssignPanel::SetContent(Node* value) {
+    content = value;
+    contentName = value != nullptr ? value->Name() : std::string();
+}
+
+void AssignPanel::Release() {
+    building = nullptr;
+    onChange = nullptr;
+    if (content != nullptr) content->SetName(contentName);
+}
+
 void AssignPanel::Init(cv::Building* value, std::function<void()> onChangeCallback) {
     building = value;
     onChange = std::move(onChangeCallback);
@@ -38,6 +49,7 @@ void AssignPanel::Show(const std::string& slotId, int freeWorkers) {
     maxWorkersByRank = rank != nullptr ? rank->MaxWorkers : currentWorkers;
     maxAllowedWorkers = std::min(maxWorkersByRank, freeWorkers + currentWorkers);
 
+    if (content != nullptr) content->SetName(slotId);
     const std::string key = slotId.substr(0, slotId.find('_'));
     if (icon != nullptr) icon->SetIcon(key);
     if (title != nullptr) title->SetText(Localizator::Get(key));
@@ -61,13 +73,19 @@ void AssignPanel::OnPlusClick() {
     // A building already above its limit (the houses lost capacity) is never lowered by plus.
     const int next = std::min(maxAllowedWorkers, building->Workers() + 1);
     if (next > building->Workers()) building->SetWorkers(next);
-    if (onChange) onChange();
+    NotifyChange();
 }
 
 void AssignPanel::OnMinusClick() {
     if (building == nullptr) return;
     building->SetWorkers(std::max(0, building->Workers() - 1));
-    if (onChange) onChange();
+    NotifyChange();
+}
+
+void AssignPanel::NotifyChange() {
+    // A copy: the window's rebuild hands this row a new callback while the old one runs.
+    const std::function<void()> callback = onChange;
+    if (callback) callback();
 }
 
 }  // namespace cv

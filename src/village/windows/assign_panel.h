@@ -29,6 +29,11 @@ class AssignPanel : public Component {
     // and its "filled" marker as second.
     void SetParts(Image* icon, Text* title, Node* workers, Text* amountLabel, HoldableButton* plusButton,
                   HoldableButton* minusButton);
+    // The node renamed to the shown building's slot id, so scripts find "<slot id>/OnPlusClick".
+    void SetContent(Node* value);
+    Node* Content() const { return content; }
+    // Forgets the building (a row left over in this village) and gives the content its own name back.
+    void Release();
     Image* Icon() const { return icon; }
     Text* Title() const { return title; }
     Node* Workers() const { return workers; }
@@ -40,6 +45,10 @@ class AssignPanel : public Component {
     int CurrentWorkers() const { return currentWorkers; }
 
   private:
+    void NotifyChange();
+
+    Node* content = nullptr;
+    std::string contentName;
     Image* icon = nullptr;
     Text* title = nullptr;
     Node* workers = nullptr;

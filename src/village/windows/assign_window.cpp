@@ -9,6 +9,7 @@
 #include "economy/player.h"
 #include "economy/rounding.h"
 #include "engine/scene/node.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/text.h"
 #include "village/windows/assign_panel.h"
 
@@ -84,8 +85,15 @@ void AssignWindow::Show(const Balance* balanceValue, Player* playerValue) {
             panel->node()->SetActive(true);
         }
     }
-    for (; next < panels.size(); ++next) panels[next]->node()->SetActive(false);
+    for (; next < panels.size(); ++next) {
+        panels[next]->Release();
+        panels[next]->node()->SetActive(false);
+    }
     node()->SetActive(true);
+    // Rows came and went: place them now, so whatever points at a row this frame (the tutorial's
+    // hand, a tap) finds it where it will be drawn.
+    if (panelsParent != nullptr && panelsParent->GetRectTransform() != nullptr)
+        LayoutRebuilder::ForceRebuildLayoutImmediate(panelsParent->GetRectTransform());
 }
 
 void AssignWindow::Hide() { node()->SetActive(false); }
@@ -96,7 +104,8 @@ bool AssignWindow::IsShown() const { return node()->ActiveSelf(); }
 
 AssignPanel* AssignWindow::PanelFor(const std::string& slotId) const {
     for (AssignPanel* panel : panels) {
-        if (panel->node()->ActiveSelf() && panel->node()->Name() == slotId) return panel;
+        const Node* content = panel->Content() != nullptr ? panel->Content() : panel->node();
+        if (panel->node()->ActiveSelf() && content->Name() == slotId) return panel;
     }
     return nullptr;
 }
