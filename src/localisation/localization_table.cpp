@@ -4,6 +4,7 @@
 
 #include "localisation/localizator.h"
 #include "localisation/text_case.h"
+#include "localisation/utf8_check.h"
 
 namespace cv {
 namespace {
@@ -153,6 +154,13 @@ void LocalizationTable::SetRows(const Table& rows) {
 
 void LocalizationTable::OnData(const Table& rows) {
     if (rows.empty()) return;
+    // A sheet saved in another encoding would show as boxes: refused whole, so that neither the
+    // texts in use nor the copy kept for the next start are touched.
+    if (const auto bad = FirstInvalidUtf8Cell(rows)) {
+        LogWarning("The downloaded table is not valid UTF-8 (row " + std::to_string(bad->Row + 1) + ", column " +
+                   std::to_string(bad->Column + 1) + "); the texts in use are kept");
+        return;
+    }
     // An error page or an empty sheet served as a table would leave the texts stuck in one
     // language with no language to choose: such a download is refused, the rows kept.
     const std::vector<LocalizationRow> kept = FilterRows(rows, newLineTokens);

@@ -39,7 +39,8 @@ class LocalizationTable : public SimpleTSVRemoteData {
     std::vector<LocalizationRow> table;
 
     // Raised with the cells of every tab-separated download before its rows are kept, so the
-    // copy can be stored for the next start.
+    // copy can be stored for the next start. A download that is not valid UTF-8 or names no
+    // language is refused (with a warning): neither kept nor raised.
     Event<const Table&> OnTableDownloaded;
 
     // The table's name is its asset name.

@@ -13,6 +13,7 @@
 #include "common/log.h"
 #include "engine/assets/assets.h"
 #include "localisation/localizator.h"
+#include "localisation/utf8_check.h"
 #include "persistence/data_directory.h"
 
 namespace cv {
@@ -321,10 +322,11 @@ std::vector<std::unique_ptr<LocalizationTable>> LoadLocalizationTables(const fs:
         if (!settings.File.empty()) {
             const fs::path file = folder / settings.File;
             std::string error;
-            if (const auto cells = ReadTableCells(file, error)) {
+            if (const auto cells = ReadTableCells(file, error); cells && !FirstInvalidUtf8Cell(*cells)) {
                 table->SetRows(*cells);
             } else {
-                Log::Warning("Localization: " + file.generic_string() + ": " + error);
+                Log::Warning("Localization: " + file.generic_string() + ": " +
+                             (cells ? std::string("is not valid UTF-8; its texts are not used") : error));
             }
         }
 
@@ -341,12 +343,16 @@ std::vector<std::unique_ptr<LocalizationTable>> LoadLocalizationTables(const fs:
         } else if (cacheIsNewer) {
             std::string error;
             const auto cells = ReadTableCells(cacheFile, error);
-            if (cells && CellsNameALanguage(*cells)) {
+            if (cells && FirstInvalidUtf8Cell(*cells)) {
+                error = "is not valid UTF-8";
+            } else if (cells && !CellsNameALanguage(*cells)) {
+                error = "names no language";
+            }
+            if (cells && error.empty()) {
                 table->SetRows(*cells);
                 Log::Info("Localization: table '" + settings.Name + "' uses the copy downloaded earlier");
             } else {
-                Log::Warning("Localization: " + cacheFile.generic_string() + ": " +
-                             (cells ? std::string("names no language") : error) +
+                Log::Warning("Localization: " + cacheFile.generic_string() + ": " + error +
                              "; the downloaded copy is ignored and the shipped texts are used");
             }
         }

@@ -6,9 +6,12 @@
 
 #include "localisation/language.h"
 #include "localisation/text_case.h"
+#include "localisation/utf8_check.h"
 
 namespace cv {
 namespace {
+
+constexpr std::size_t MaxEncodingErrors = 5;
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
@@ -29,6 +32,25 @@ void ValidateTableCells(const RemoteData::Table& cells, const LocalizationTableS
         problems.push_back({true, fileName, path, message});
     };
     const auto rowPath = [](std::size_t index) { return "row " + std::to_string(index + 1); };
+
+    // Text in another encoding shows as boxes, and the game refuses the table: one error per row
+    // (a file saved in the wrong encoding would otherwise bury everything else).
+    std::size_t badRows = 0;
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        for (std::size_t c = 0; c < cells[r].size(); ++c) {
+            const auto at = FirstInvalidUtf8(cells[r][c]);
+            if (!at) continue;
+            if (++badRows <= MaxEncodingErrors) {
+                error(rowPath(r), "column " + std::to_string(c + 1) + " is not valid UTF-8 (byte " +
+                                      std::to_string(*at + 1) + " of the cell): save the file as UTF-8");
+            }
+            break;
+        }
+    }
+    if (badRows > MaxEncodingErrors) {
+        error("", std::to_string(badRows - MaxEncodingErrors) + " more rows are not valid UTF-8");
+    }
+    if (badRows > 0) return;
 
     // Blank lines are skipped when the table is read, so the header is the first line with
     // something on it.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
 #include <utility>
 
 #include "common/log.h"
@@ -49,23 +50,55 @@ void PrefsStore::SetShared(std::shared_ptr<PrefsStore> store) {
     SharedSlot() = std::move(store);
 }
 
-void PrefsStore::Fail(const std::string& what) {
+void PrefsStore::Fail(Problem kind, const std::string& what) {
+    problem = kind;
     error = "Preferences file " + (file.empty() ? std::string("(none)") : file.string()) + ": " + what;
     Log::Error(error);
 }
 
+PrefsStore::Problem PrefsStore::Classify(int code, bool writing) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            return Problem::NotADatabase;
+        case SQLITE_CORRUPT:
+            return Problem::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Problem::Locked;
+        case SQLITE_FULL:
+            return Problem::DiskFull;
+        case SQLITE_READONLY:
+            return Problem::ReadOnly;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            // Writing needs the journal files next to the save: a folder that refuses them is
+            // read-only for the game.
+            return writing ? Problem::ReadOnly : Problem::Other;
+        default:
+            return Problem::Other;
+    }
+}
+
 void PrefsStore::Open() {
     if (file.empty()) {
-        Fail("no data folder is known (set CAT_VILLAGE_DATA_DIR or HOME); nothing will be saved");
+        Fail(Problem::NoDataFolder, "no data folder is known (set CAT_VILLAGE_DATA_DIR or HOME); nothing will be saved");
         return;
     }
     std::string dirError;
     if (file.has_parent_path() && !EnsureDirectory(file.parent_path(), dirError)) {
-        Fail(dirError + "; nothing will be saved");
+        Fail(Problem::FolderUnavailable, dirError + "; nothing will be saved");
         return;
     }
+    std::error_code ec;
+    fileExisted = std::filesystem::exists(file, ec);
     if (!db.Open(file, SqliteDatabase::Mode::ReadWriteCreate)) {
-        Fail(SqliteDatabase::Describe(db.ErrorCode()) + "; nothing will be saved");
+        const int code = db.ErrorCode();
+        if (!fileExisted) {
+            Fail(Problem::FolderUnavailable, "no file can be made in its folder (" + SqliteDatabase::Describe(code) +
+                                                 "); nothing will be saved");
+            return;
+        }
+        Fail(Classify(code, false), SqliteDatabase::Describe(code) + "; it was left as it was and nothing will be saved");
         return;
     }
     db.SetBusyTimeout(BusyTimeoutMs);
@@ -75,26 +108,57 @@ void PrefsStore::Open() {
         const std::string detail = db.ErrorMessage();
         db.Close();
         values.clear();
-        Fail(SqliteDatabase::Describe(code) + " (" + detail +
-             "); it was left as it was and nothing will be saved");
+        unreadable.clear();
+        // A WAL-mode file needs its -shm file beside it; in a folder that cannot be written SQLite
+        // cannot make one, so the file is read as it stands on disk instead.
+        if ((code & 0xff) == SQLITE_CANTOPEN && fileExisted && OpenFrozen()) {
+            Fail(Problem::ReadOnly, "its folder is read-only; changes cannot be saved");
+            return;
+        }
+        Fail(Classify(code, false), SqliteDatabase::Describe(code) + " (" + detail +
+                                        "); it was left as it was and nothing will be saved");
         return;
     }
-    if (readOnly) Fail("it is read-only; changes cannot be saved");
+    if (readOnly) Fail(Problem::ReadOnly, "it is read-only; changes cannot be saved");
+}
+
+bool PrefsStore::OpenFrozen() {
+    // Changes still waiting in the -wal file would be passed over by a frozen read.
+    std::error_code ec;
+    const std::filesystem::path wal = file.string() + "-wal";
+    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return false;
+    if (!db.Open(file, SqliteDatabase::Mode::Frozen)) return false;
+    readOnly = true;
+    if (Load()) return true;
+    db.Close();
+    values.clear();
+    unreadable.clear();
+    return false;
+}
+
+void PrefsStore::Reopen() {
+    upsert = SqliteStatement();
+    remove = SqliteStatement();
+    db.Close();
+    values.clear();
+    unreadable.clear();
+    pending.clear();
+    cleared = false;
+    pendingBackup.reset();
+    fileExisted = false;
+    readOnly = false;
+    prepared = false;
+    error.clear();
+    problem = Problem::None;
+    Open();
 }
 
 bool PrefsStore::Load() {
-    // The first statement is where SQLite finds out whether the file is a database at all.
+    // Only reads: a file is not changed before the game knows it can use what it holds. The
+    // first statement is where SQLite finds out whether the file is a database at all.
     if (!db.Exec("SELECT count(*) FROM sqlite_master")) return false;
-    if (!readOnly) {
-        // WAL keeps readers and the writer apart, and a torn write never reaches the main file.
-        if (!db.Exec("PRAGMA journal_mode=WAL")) return false;
-        if (!db.Exec("PRAGMA synchronous=FULL")) return false;
-        if (!db.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
-                     "value)")) {
-            return false;
-        }
-    } else {
-        // A read-only file without the table simply holds no preferences.
+    {
+        // A file without the table (new, or empty) simply holds no preferences.
         auto probe = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
         if (!probe.Valid()) return false;
         const bool hasTable = probe.Step();
@@ -106,22 +170,44 @@ bool PrefsStore::Load() {
     while (select.Step()) {
         std::string key = select.ColumnText(0);
         const std::string type = select.ColumnText(1);
-        if (type == TypeString) {
+        const bool known = type == TypeString || type == TypeInt || type == TypeFloat;
+        std::string why;
+        if (!known) {
+            why = "it has the unknown type \"" + type + "\"";
+        } else if (select.ColumnType(2) == SQLITE_NULL) {
+            why = "it holds no value";
+        } else if (type == TypeString) {
             values[std::move(key)] = select.ColumnText(2);
+            continue;
         } else if (type == TypeInt) {
             values[std::move(key)] = static_cast<int>(select.ColumnInt(2));
-        } else if (type == TypeFloat) {
-            values[std::move(key)] = static_cast<float>(select.ColumnDouble(2));
+            continue;
         } else {
-            // Left in the file untouched: only keys that are set or deleted are ever written.
-            Log::Warning("Preferences file " + file.string() + ": key \"" + key +
-                         "\" has an unknown type \"" + type + "\" and is ignored");
+            values[std::move(key)] = static_cast<float>(select.ColumnDouble(2));
+            continue;
         }
+        // Left in the file untouched: only keys that are set or deleted are ever written.
+        Log::Warning("Preferences file " + file.string() + ": key \"" + key + "\" cannot be read (" + why +
+                     ") and is ignored");
+        unreadable[std::move(key)] = std::move(why);
     }
     return !select.Failed();
 }
 
+bool PrefsStore::Prepare() {
+    if (prepared) return true;
+    // WAL keeps readers and the writer apart, and a torn write never reaches the main file.
+    if (!db.Exec("PRAGMA journal_mode=WAL")) return false;
+    if (!db.Exec("PRAGMA synchronous=FULL")) return false;
+    if (!db.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
+        return false;
+    if (!backup_ring::EnsureTable(db)) return false;
+    prepared = true;
+    return true;
+}
+
 void PrefsStore::MarkChanged(std::string_view key, bool deleted) {
+    if (const auto bad = unreadable.find(key); bad != unreadable.end()) unreadable.erase(bad);
     const auto change = pending.find(key);
     if (change == pending.end())
         pending.emplace(std::string(key), deleted);
@@ -180,6 +266,20 @@ const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
     return it == values.end() ? nullptr : &it->second;
 }
 
+const std::string* PrefsStore::UnreadableReason(std::string_view key) const {
+    const auto it = unreadable.find(key);
+    return it == unreadable.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> PrefsStore::RawValue(std::string_view key) {
+    if (!db.IsOpen()) return std::nullopt;
+    auto select = db.Prepare("SELECT CAST(value AS BLOB) FROM prefs WHERE key = ?1");
+    if (!select.Valid()) return std::nullopt;
+    select.Bind(1, key);
+    if (!select.Step() || select.ColumnType(0) == SQLITE_NULL) return std::nullopt;
+    return select.ColumnText(0);
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = values.find(key);
     if (it != values.end()) values.erase(it);
@@ -188,28 +288,49 @@ void PrefsStore::DeleteKey(std::string_view key) {
 
 void PrefsStore::DeleteAll() {
     values.clear();
+    unreadable.clear();
     pending.clear();
     cleared = true;
+}
+
+void PrefsStore::AddBackupToNextSave(SaveBackup info, std::string text) {
+    pendingBackup = PendingBackup{std::move(info), std::move(text)};
+}
+
+std::vector<SaveBackup> PrefsStore::Backups() {
+    return backup_ring::List(db);
+}
+
+std::optional<std::string> PrefsStore::BackupText(std::int64_t id) {
+    return backup_ring::Text(db, id);
 }
 
 bool PrefsStore::Save() {
     if (!db.IsOpen()) {
         // The open failure stays the reason; say again that nothing was written.
         if (error.empty())
-            Fail("it is not open; nothing was saved");
+            Fail(Problem::Other, "it is not open; nothing was saved");
         else
             Log::Error(error);
         return false;
     }
     if (readOnly) {
-        Fail("it is read-only; the changes were not saved");
+        Fail(Problem::ReadOnly, "it is read-only; the changes were not saved");
         return false;
     }
     if (!HasUnsavedChanges()) return true;
+    if (!Prepare()) {
+        const int code = db.ErrorCode();
+        Fail(Classify(code, true), SqliteDatabase::Describe(code) + " (" + db.ErrorMessage() +
+                                       "); the previous save was kept and the changes are not saved yet");
+        return false;
+    }
     if (!WriteChanges()) return false;
     pending.clear();
     cleared = false;
+    pendingBackup.reset();
     error.clear();
+    problem = Problem::None;
     return true;
 }
 
@@ -217,17 +338,15 @@ bool PrefsStore::WriteChanges() {
     auto failWith = [this](int code) {
         const std::string detail = db.ErrorMessage();
         db.Exec("ROLLBACK");
-        Fail(SqliteDatabase::Describe(code) + " (" + detail +
-             "); the previous save was kept and the changes are "
-             "not saved yet");
+        Fail(Classify(code, true), SqliteDatabase::Describe(code) + " (" + detail +
+                                       "); the previous save was kept and the changes are not saved yet");
         return false;
     };
     // IMMEDIATE takes the write lock now, so a lock held elsewhere fails here, before any change.
     if (!db.Exec("BEGIN IMMEDIATE")) {
         const int code = db.ErrorCode();
-        Fail(SqliteDatabase::Describe(code) + " (" + db.ErrorMessage() +
-             "); the previous save was kept and the "
-             "changes are not saved yet");
+        Fail(Classify(code, true), SqliteDatabase::Describe(code) + " (" + db.ErrorMessage() +
+                                       "); the previous save was kept and the changes are not saved yet");
         return false;
     }
     if (cleared && !db.Exec("DELETE FROM prefs")) return failWith(db.ErrorCode());
@@ -264,6 +383,8 @@ bool PrefsStore::WriteChanges() {
     }
     upsert.Reset();
     remove.Reset();
+    if (pendingBackup && !backup_ring::Add(db, pendingBackup->info, pendingBackup->text))
+        return failWith(db.ErrorCode());
     if (!db.Exec("COMMIT")) return failWith(db.ErrorCode());
     return true;
 }

@@ -2,7 +2,10 @@
 // Where the player's save goes: the local preferences, or a cloud service.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "persistence/save_problem.h"
 
 namespace cv {
 
@@ -19,6 +22,9 @@ class SaveConnector {
     virtual bool Init(const std::string& userId, OnUpdated onUpdated) = 0;
     // Stores the player; false (with the reason logged) when it could not be stored.
     virtual bool Save(const Player& player) = 0;
+    // Why the load or the latest save failed; none while all is well (or when the connector
+    // cannot tell).
+    virtual std::optional<SaveProblem> Problem() const { return std::nullopt; }
 };
 
 }  // namespace cv

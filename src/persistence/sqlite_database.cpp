@@ -5,6 +5,25 @@
 #include <utility>
 
 namespace cv {
+namespace {
+
+// "file:" + the path with the characters a URI gives a meaning to escaped, + "?immutable=1".
+std::string FrozenUri(const std::filesystem::path& file) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : db(std::exchange(other.db, nullptr)),
@@ -103,10 +122,14 @@ SqliteDatabase::~SqliteDatabase() {
 
 bool SqliteDatabase::Open(const std::filesystem::path& file, Mode mode) {
     Close();
-    const int flags =
-        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int flags = mode == Mode::ReadWriteCreate ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
+    std::string name = file.string();
+    if (mode == Mode::Frozen) {
+        flags |= SQLITE_OPEN_URI;
+        name = FrozenUri(file);
+    }
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         openFailure = rc;
         if (handle) sqlite3_close(handle);

@@ -52,7 +52,9 @@ class SqliteStatement {
 
 class SqliteDatabase {
   public:
-    enum class Mode { ReadWriteCreate, ReadOnly };
+    // Frozen: read-only without locks or the -shm file, for a file in a folder that cannot be
+    // written (SQLite cannot otherwise read a WAL-mode file there). Only for files nobody writes.
+    enum class Mode { ReadWriteCreate, ReadOnly, Frozen };
 
     SqliteDatabase() = default;
     SqliteDatabase(SqliteDatabase&& other) noexcept;

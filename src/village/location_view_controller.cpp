@@ -40,6 +40,7 @@ void SetShown(Component* component, bool shown) {
 
 }  // namespace
 
+LocationViewController::LocationViewController() = default;
 LocationViewController::~LocationViewController() = default;
 
 bool LocationViewController::IsCastle() const {

@@ -41,6 +41,7 @@ class LocationViewController : public Component {
     // Absences shorter than this are paid straight into the wallet, without a window.
     static constexpr std::int64_t PiggyBankMinDelta = 60;
 
+    LocationViewController();
     ~LocationViewController() override;
 
     // Wiring (the scene builder). Optional: unitsBar, goldBar.

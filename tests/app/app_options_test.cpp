@@ -113,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"--frames 9 --drag 1,2:3,4@5", "bad value for --drag: \"1,2:3,4@5\" (expected X1,Y1:X2,Y2@FRAME+FRAMES in window pixels, e.g. 100,800:100,200@5+10)"},
         FlagCase{"--frames 9 --drag 1,2:3,4@5+0", "bad value for --drag: \"1,2:3,4@5+0\" (expected X1,Y1:X2,Y2@FRAME+FRAMES in window pixels, e.g. 100,800:100,200@5+10)"},
         FlagCase{"--frames 9 --drag 1,2@5+2", "bad value for --drag: \"1,2@5+2\" (expected X1,Y1:X2,Y2@FRAME+FRAMES in window pixels, e.g. 100,800:100,200@5+10)"},
-        FlagCase{"--headless", "--headless needs --frames N"},
+        FlagCase{"--headless", "--headless needs --frames N or --script FILE"},
+        FlagCase{"--headless --script play.scenario", ""},
+        FlagCase{"--script play.scenario --dt 0.05 --screenshot end.png --screenshot-every 30 shots", ""},
+        FlagCase{"--headless --script play.scenario --frames 100 --tap 1,1@5", ""},
+        FlagCase{"--script", "flag --script needs a value"},
+        FlagCase{"--script --headless", "flag --script needs a value"},
+        FlagCase{"--headless --script play.scenario --tap 1,1@5", "--tap and --drag need --frames N"},
         FlagCase{"--screenshot a.png", "--screenshot, --screenshot-every, --tap, --drag and --dt need --frames N"},
         FlagCase{"--tap 1,1@1", "--screenshot, --screenshot-every, --tap, --drag and --dt need --frames N"},
         FlagCase{"--frames 4 --tap 1,1@5", "a scripted --tap ends at frame 5, after the last frame (--frames 4)"},
@@ -131,12 +137,22 @@ TEST(AppOptionsTest, TheUsageLineNamesEveryFlagAndTheVersionIsTheProjects) {
     const std::string& usage = UsageLine();
     for (const char* flag : {"--help", "--version", "--data-dir", "--window", "--dev", "--validate-data",
                              "--headless", "--frames", "--dt", "--scene", "--screenshot", "--screenshot-every",
-                             "--tap", "--drag"}) {
+                             "--tap", "--drag", "--script"}) {
         EXPECT_NE(usage.find(std::string("[") + flag), std::string::npos) << flag;
         EXPECT_NE(HelpText().find(std::string("  ") + flag), std::string::npos) << flag;
     }
     EXPECT_EQ(usage.rfind("usage: cat-village ", 0), 0u);
     EXPECT_EQ(VersionText(), "cat-village 0.1.0");
+}
+
+TEST(AppOptionsTest, AScriptRunNeedsNoFrameCount) {
+    const AppOptionsResult r = ParseAppOptions(Split("--headless --scene gallery --script tests/play.scenario"));
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    EXPECT_EQ(r.Options.Script, "tests/play.scenario");
+    EXPECT_FALSE(r.Options.Frames.has_value());
+    EXPECT_FALSE(ParseAppOptions(Split("--headless")).Options.Script.has_value());
+    EXPECT_EQ(ParseAppOptions(std::vector<std::string>{"--script", ""}).Error,
+              "bad value for --script: \"\" (expected the path of a scenario script)");
 }
 
 TEST(AppOptionsTest, ArgvFormSkipsTheProgramName) {

@@ -1,16 +1,21 @@
 #include "engine/net/http_client.h"
+#include "engine/net/http_url.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
+#include <memory>
+#include <vector>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "support/local_http_server.h"
+#include "support/slow_http_server.h"
 
 namespace cv {
 namespace {
@@ -34,6 +39,7 @@ struct TestSettings {
     ~TestSettings() {
         HttpRequest::SetAnswerLimitForTesting(0);
         HttpRequest::SetTrustedCertificatesForTesting("");
+        HttpRequest::SetTimeoutLimitForTesting(0);
     }
 };
 
@@ -266,7 +272,7 @@ TEST(HttpClientTest, RefusedPortIsANetworkError) {
     EXPECT_TRUE(request->IsNetworkError());
     EXPECT_FALSE(request->IsHttpError());
     EXPECT_EQ(request->Status(), 0);
-    EXPECT_EQ(request->Error(), "Cannot connect to 127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(request->Error(), "Cannot connect to the server");
     EXPECT_EQ(request->Body(), "");
     EXPECT_FALSE(request->ContentType().has_value());
 }
@@ -283,7 +289,65 @@ TEST(HttpClientTest, SlowServerTimesOutAsANetworkError) {
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_TRUE(request->IsNetworkError());
     EXPECT_EQ(request->Body(), "");
-    EXPECT_NE(request->Error().find("timed out"), std::string::npos) << request->Error();
+    EXPECT_EQ(request->Error(), "No complete answer within 1 s");
+}
+
+// The threads of this process, as the kernel counts them.
+std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// Waits, within a generous bound, for the process to be back to at most `count` threads.
+bool ThreadsBackTo(std::size_t count) {
+    for (int i = 0; i < 3000 && ThreadCount() > count; ++i) std::this_thread::sleep_for(5ms);
+    return ThreadCount() <= count;
+}
+
+// A server that sends a byte every second never lets one read wait long, so only a deadline on
+// the whole request ends it: its full answer would take minutes, far past the bound of WaitDone.
+TEST(HttpClientTest, TheTimeoutIsTheDeadlineOfTheWholeRequest) {
+    test::SlowHttpServer server(std::string(200, 'x'), 1s);
+    ASSERT_GT(server.AnswerBytes(), 200u);
+    const std::size_t threadsBefore = ThreadCount();
+
+    // Several at once, of both methods, as the table downloads and the cloud uploads are.
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < 6; ++i) {
+        requests.push_back(i % 2 == 0 ? HttpRequest::Get(server.Url("/table.tsv"), 2)
+                                      : HttpRequest::Put(server.Url("/save/save"), "{}",
+                                                         {{"Content-Type", "application/json"}}, 2));
+    }
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request->Method());
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_EQ(request->Status(), 0);
+        EXPECT_EQ(request->Error(), "No complete answer within 2 s");
+        EXPECT_EQ(request->Body(), "");
+    }
+    EXPECT_EQ(server.Connections(), 6);
+
+    // The client hung up on every connection while the requests are still held, and nothing of
+    // theirs keeps running: no worker thread, no deadline watch.
+    EXPECT_TRUE(server.WaitAllClosed(15s)) << server.Open() << " connections still open";
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore)) << ThreadCount() << " threads, " << threadsBefore << " before";
+    requests.clear();
+}
+
+TEST(HttpClientTest, TheTestingTimeoutLimitShortensLongerDeadlinesOnly) {
+    TestSettings settings;
+    test::SlowHttpServer server(std::string(200, 'x'), 1s);
+    HttpRequest::SetTimeoutLimitForTesting(1);
+    const auto shortened = HttpRequest::Put(server.Url("/auth"), "{}", {}, 30);
+    ASSERT_TRUE(WaitDone(*shortened));
+    EXPECT_EQ(shortened->Error(), "No complete answer within 1 s");
+
+    HttpRequest::SetTimeoutLimitForTesting(0);
+    const auto restored = HttpRequest::Get(server.Url("/"), 2);
+    ASSERT_TRUE(WaitDone(*restored));
+    EXPECT_EQ(restored->Error(), "No complete answer within 2 s");
 }
 
 TEST(HttpClientTest, BadAddressesFailAtOnceWithAReason) {
@@ -316,6 +380,22 @@ TEST(HttpClientTest, BadAddressesFailAtOnceWithAReason) {
     }
 }
 
+TEST(HttpUrlTest, LoggedAddressesLoseTheirUserNameAndPassword) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://player:s3cret@saves.example.org/api", "https://saves.example.org/api"},
+        {"https://player@saves.example.org:8443/", "https://saves.example.org:8443/"},
+        // A pasted password with characters it should have escaped.
+        {"https://player:s3/cr?e#t@saves.example.org/api", "https://saves.example.org/api"},
+        {"player:s3cret@saves.example.org/api", "saves.example.org/api"},
+        {"https://saves.example.org/api?sheet=1", "https://saves.example.org/api?sheet=1"},
+        {"", ""},
+    };
+    for (const auto& [url, logged] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(HttpUrl::WithoutUserInfo(url), logged);
+    }
+}
+
 TEST(HttpClientTest, SchemeIsCaseInsensitiveAndPathDefaultsToRoot) {
     std::mutex mutex;
     std::string path;
@@ -342,8 +422,7 @@ TEST(HttpClientTest, HttpsRefusesAnUntrustedCertificate) {
     const auto request = HttpRequest::Get(server.Url("/"), 1);
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_TRUE(request->IsNetworkError());
-    EXPECT_EQ(request->Error(),
-              "The certificate of 127.0.0.1:" + std::to_string(server.Port()) + " is not trusted");
+    EXPECT_EQ(request->Error(), "The certificate of the server is not trusted");
     EXPECT_EQ(request->Body(), "");
     EXPECT_EQ(server.Requests(), 0);
 }

@@ -14,6 +14,7 @@
 
 #include "common/log.h"
 #include "support/local_http_server.h"
+#include "support/slow_http_server.h"
 
 namespace cv {
 namespace {
@@ -164,22 +165,25 @@ TEST_F(RemoteDataTest, FailedDownloadWarnsAndIsReadyWithoutData) {
         res.set_content("late\tdata", "text/tab-separated-values");
     });
     server.Start();
-    const std::string where = "127.0.0.1:" + std::to_string(server.Port());
+    // A byte a second: no single read waits long, only the table's deadline ends the download.
+    test::SlowHttpServer trickling("key\ten\nhello\tHello\n", 1s);
     const int refused = test::UnusedLocalPort();
 
     const FailureCase cases[] = {
         {"/missing", 1, "Request data error: HTTP 404 Not Found"},
-        {"/slow", 1,
-         "Request data error: No complete answer from " + where + " (timed out or connection lost)"},
-        {"refused", 1, "Request data error: Cannot connect to 127.0.0.1:" + std::to_string(refused)},
+        {"/slow", 1, "Request data error: No complete answer within 1 s"},
+        {"trickling", 2, "Request data error: No complete answer within 2 s"},
+        {"refused", 1, "Request data error: Cannot connect to the server"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Log::ClearHistory();
         RecordingTable asset;
         asset.timeout = c.timeout;
-        asset.dataUrl =
-            c.name[0] == '/' ? server.Url(c.name) : "http://127.0.0.1:" + std::to_string(refused) + "/";
+        const std::string name = c.name;
+        asset.dataUrl = name[0] == '/'       ? server.Url(name)
+                        : name == "trickling" ? trickling.Url("/table.tsv")
+                                              : "http://127.0.0.1:" + std::to_string(refused) + "/";
         asset.FetchData();
         ASSERT_TRUE(RunUntilUpdate(asset));
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,24 @@ TEST_F(TableDownloadTest, ADownloadNamingNoLanguageChangesNothingAndIsNotKept) {
     EXPECT_EQ(Localizator::Languages().size(), 2u);
     Localizator::LocalizatorSetRussian();
     EXPECT_EQ(Localizator::Get("hello"), "В коробке");
+}
+
+TEST_F(TableDownloadTest, ADownloadThatIsNotUtf8ChangesNothingAndKeepsTheOldCopy) {
+    // The sheet was exported in Latin-1: "Café" with its é as one byte.
+    Serve("key\tEnglish\tRussian\nhello\tCaf\xE9\t\xCA\xE0\xF4\xE5\n");
+    Ship(server.Url("/general.tsv"));
+    const std::string cached = "key\tEnglish\tRussian\nhello\tFetched before\tРаньше";
+    WriteFile(Cache() / "general.tsv", cached);
+    ASSERT_TRUE(RunUntilReady());
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(Localizator::Get("hello"), "Fetched before");
+    EXPECT_EQ(WarningsContaining(
+                  "general: The downloaded table is not valid UTF-8 (row 2, column 2); the texts in use are kept"),
+              1);
+    std::ifstream copy(Cache() / "general.tsv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), cached);
+    Localizator::LocalizatorSetRussian();
+    EXPECT_EQ(Localizator::Get("hello"), "Раньше");
 }
 
 TEST_F(TableDownloadTest, ForceFetchDownloadsAgainButTheTextsWaitForTheNextLanguageChange) {

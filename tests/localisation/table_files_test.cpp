@@ -149,6 +149,14 @@ TEST_F(TableFilesTest, ShippedTablesLoadWithTheirSettings) {
     EXPECT_FALSE(fs::exists(Cache()));
 }
 
+TEST_F(TableFilesTest, AShippedTableThatIsNotUtf8IsNotUsed) {
+    ShipGeneral("key\tEnglish\nhello\tCaf\xE9\n");
+    UseLocalizationFolder(folder / "data", Cache());
+    ASSERT_NE(Localizator::GeneralTable(), nullptr);
+    EXPECT_EQ(Localizator::Get("hello"), "hello");
+    EXPECT_EQ(WarningsContaining("general.tsv: is not valid UTF-8"), 1);
+}
+
 TEST_F(TableFilesTest, AMissingTableFileLeavesTheTableEmpty) {
     WriteFile(Tables() / TableListFileName, OneTableList);
     UseLocalizationFolder(folder / "data", Cache());
@@ -179,7 +187,9 @@ TEST_F(TableFilesTest, ACachedCopyOlderThanTheShippedFileGivesWayToIt) {
 TEST_F(TableFilesTest, ABrokenCachedCopyIsIgnoredAndTheShippedFileIsKept) {
     const std::string shipped = "key\tEnglish\nhello\tShipped\n";
     for (const std::string& broken : {std::string("<html>Service unavailable</html>"), std::string(),
-                                      std::string("key\tKlingon\nhello\tnuqneH\n")}) {
+                                      std::string("key\tKlingon\nhello\tnuqneH\n"),
+                                      // Saved as Latin-1: "Café" with its é as one byte.
+                                      std::string("key\tEnglish\nhello\tCaf\xE9\n")}) {
         Localizator::Reset();
         Log::ClearHistory();
         ShipGeneral(shipped);

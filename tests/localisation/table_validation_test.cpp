@@ -55,6 +55,27 @@ TEST(TableValidationTest, RowsThatTheGameSkipsOrThatLackTextsAreWarnings) {
                               {true, "row 8", "key \"hello\" is already in row 2"}});
 }
 
+TEST(TableValidationTest, TextThatIsNotUtf8IsAnErrorNamingItsRowAndColumn) {
+    // Latin-1 bytes in one row and a cut-off sequence in a key: one error per row, and the rows'
+    // other checks wait until the file reads as text.
+    const auto problems = Check({{"key", "English", "French"},
+                                 {"cafe", "Cafe", "Caf\xE9"},
+                                 {"ok", "Fine", "Bien"},
+                                 {"bad\xD0", "Bad", "\xFF"}});
+    ExpectProblems(problems, {{false, "row 2", "column 3 is not valid UTF-8 (byte 4 of the cell)"},
+                              {false, "row 4", "column 1 is not valid UTF-8 (byte 4 of the cell)"}});
+}
+
+TEST(TableValidationTest, ManyRowsNotInUtf8AreSummedUp) {
+    Cells cells = {{"key", "English"}};
+    for (int i = 0; i < 8; ++i) cells.push_back({"k" + std::to_string(i), "\xE9t\xE9"});
+    const auto problems = Check(cells);
+    ASSERT_EQ(problems.size(), 6u);
+    EXPECT_EQ(problems[4].Path, "row 6");
+    EXPECT_EQ(problems[5].Path, "");
+    EXPECT_EQ(problems[5].Message, "3 more rows are not valid UTF-8");
+}
+
 TEST(TableValidationTest, DuplicatesFollowTheTablesKeyComparison) {
     const auto problems =
         Check({{"key", "en"}, {"Hello", "A"}, {"HELLO", "B"}}, LocalizationTable::CompareKeys::IgnoreCase);

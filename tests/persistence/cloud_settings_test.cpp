@@ -57,45 +57,59 @@ struct ValueCase {
     std::string url;
     std::string salt;
     std::string uuidKey;
-    bool ok;
+    const char* refused;  // the setting the error names; none when the values are usable
 };
 
 class CloudSettingsValueTest : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(CloudSettingsValueTest, OnlyUsableValuesPassAndTheSaltIsNeverQuoted) {
+// The error goes to the log: it names the setting at fault and quotes no value, since the salt
+// is a secret, an address may carry a password and the key is the player's.
+TEST_P(CloudSettingsValueTest, OnlyUsableValuesPassAndNoValueIsQuoted) {
     const ValueCase& c = GetParam();
     std::string error;
     const auto settings = CloudSettings::Make(c.url, c.salt, c.uuidKey, error);
-    EXPECT_EQ(settings.has_value(), c.ok) << error;
-    EXPECT_EQ(error.empty(), c.ok) << error;
-    if (!c.salt.empty()) {
-        EXPECT_EQ(error.find(c.salt), std::string::npos) << error;
+    EXPECT_EQ(settings.has_value(), c.refused == nullptr) << error;
+    if (c.refused == nullptr) {
+        EXPECT_EQ(error, "");
+        return;
     }
+    EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+    for (const std::string& value : {c.url, c.salt, c.uuidKey}) {
+        if (!value.empty()) {
+            EXPECT_EQ(error.find(value), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
+    EXPECT_EQ(error.find("example.org"), std::string::npos) << error;
 }
 
 const std::string Key = test::TestUuidKey;
 const std::string Salt = test::TestSalt;
+const char* const UrlSetting = CloudSettings::UrlVariable;
+const char* const SaltSetting = CloudSettings::SaltVariable;
+const char* const KeySetting = CloudSettings::UuidKeyVariable;
 
 INSTANTIATE_TEST_SUITE_P(
     Values, CloudSettingsValueTest,
-    ::testing::Values(ValueCase{"Https", GoodUrl, Salt, Key, true},
-                      ValueCase{"HttpLoopback", "http://127.0.0.1:9000", Salt, Key, true},
-                      ValueCase{"HttpLocalhost", "http://LocalHost:9000/x", Salt, Key, true},
-                      ValueCase{"HttpElsewhere", "http://saves.example.org", Salt, Key, false},
-                      ValueCase{"HttpLookalikeHost", "http://127.0.0.1.example.org", Salt, Key, false},
-                      ValueCase{"OtherScheme", "ftp://127.0.0.1", Salt, Key, false},
-                      ValueCase{"Query", GoodUrl + "?a=1", Salt, Key, false},
-                      ValueCase{"NoUrl", "", Salt, Key, false},
-                      ValueCase{"Salt15", GoodUrl, Salt.substr(1), Key, false},
-                      ValueCase{"Salt17", GoodUrl, Salt + "x", Key, false},
+    ::testing::Values(ValueCase{"Https", GoodUrl, Salt, Key, nullptr},
+                      ValueCase{"HttpLoopback", "http://127.0.0.1:9000", Salt, Key, nullptr},
+                      ValueCase{"HttpLocalhost", "http://LocalHost:9000/x", Salt, Key, nullptr},
+                      ValueCase{"HttpElsewhere", "http://saves.example.org", Salt, Key, UrlSetting},
+                      ValueCase{"HttpLookalikeHost", "http://127.0.0.1.example.org", Salt, Key, UrlSetting},
+                      ValueCase{"OtherScheme", "ftp://127.0.0.1", Salt, Key, UrlSetting},
+                      ValueCase{"Query", GoodUrl + "?token=s3cret", Salt, Key, UrlSetting},
+                      ValueCase{"Password", "https://player:s3cret@saves.example.org/api", Salt, Key, UrlSetting},
+                      ValueCase{"NoUrl", "", Salt, Key, UrlSetting},
+                      ValueCase{"Salt15", GoodUrl, Salt.substr(1), Key, SaltSetting},
+                      ValueCase{"Salt17", GoodUrl, Salt + "x", Key, SaltSetting},
                       // Sixteen characters, more bytes: the count is of characters.
-                      ValueCase{"SaltNonAscii16", GoodUrl, "\xC3\xA9" + Salt.substr(1), Key, true},
-                      ValueCase{"SaltNotUtf8", GoodUrl, "\xFF" + Salt.substr(1), Key, false},
-                      ValueCase{"NoSalt", GoodUrl, "", Key, false},
-                      ValueCase{"Key33", GoodUrl, Salt, Key.substr(1), false},
-                      ValueCase{"Key35", GoodUrl, Salt, Key + "C", false},
-                      ValueCase{"KeyWithHyphen", GoodUrl, Salt, "-" + Key.substr(1), false},
-                      ValueCase{"NoKey", GoodUrl, Salt, "", false}),
+                      ValueCase{"SaltNonAscii16", GoodUrl, "\xC3\xA9" + Salt.substr(1), Key, nullptr},
+                      ValueCase{"SaltNotUtf8", GoodUrl, "\xFF" + Salt.substr(1), Key, SaltSetting},
+                      ValueCase{"NoSalt", GoodUrl, "", Key, SaltSetting},
+                      ValueCase{"Key33", GoodUrl, Salt, Key.substr(1), KeySetting},
+                      ValueCase{"Key35", GoodUrl, Salt, Key + "C", KeySetting},
+                      ValueCase{"KeyWithHyphen", GoodUrl, Salt, "-" + Key.substr(1), KeySetting},
+                      ValueCase{"NoKey", GoodUrl, Salt, "", KeySetting}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "shell/data_files.h"
 #include "shell/game_save_controller.h"
 #include "shell/palette.h"
@@ -46,7 +47,7 @@ class AssignShopShot : public SceneShot {
             const char* slot;
             int rank, workers;
         } built[] = {{"house_3", 2, 0}, {"house_4", 1, 0},    {"sawmill_3", 2, 3},  {"farm_3", 2, 2},
-                     {"quarry_3", 1, 1}, {"plankmill_3", 1, 0}, {"brickworks_3", 1, 0}, {"bakery_3", 1, 0}};
+                     {"quarry_3", 1, 0}, {"plankmill_3", 1, 0}, {"brickworks_3", 1, 0}, {"bakery_3", 1, 0}};
         for (const auto& b : built) {
             Building* building = village->GetSlot(b.slot)->Building.get();
             building->SetRank(b.rank);
@@ -104,6 +105,7 @@ TEST_F(AssignShopShot, TheAssignWindowOverTheVillage) {
     Shoot("assign_window");
     EXPECT_TRUE(Drew("Workers"));
     EXPECT_TRUE(Drew("3/3")) << "the sawmill's row";
+    EXPECT_TRUE(Drew("Free workers"));
     EXPECT_GT(AssignWindow::GetFreeWorkers(balance, player), 0);
 }
 
@@ -143,6 +145,14 @@ TEST_F(AssignShopShot, TheShopWithSomeLotsWithinReach) {
     Shoot("shop_window");
     EXPECT_TRUE(Drew("Shop"));
     EXPECT_TRUE(Drew("Crate of wood"));
+
+    // The last lots, scrolled into view.
+    auto* scroll = shop->node()->Find("Lots")->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    FastForward(0.5);
+    Shoot("shop_window_scrolled");
+    EXPECT_TRUE(Drew("Purse of gems"));
 }
 
 }  // namespace

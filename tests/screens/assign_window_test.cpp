@@ -162,18 +162,18 @@ TEST_F(AssignWindowTest, HoldingPlusRepeatsAfterHalfASecondThenEveryTenth) {
     Built("sawmill_1", 0);
     Open();
     Show();
+    // When each worker came, in frame time since the press.
+    std::vector<double> steps;
+    BuildingAt("sawmill_1")->OnChange.Subscribe([&](Building&) { steps.push_back(Time::time); });
     const Vec2 at = WindowPointOf(Plus("sawmill_1"));
+    const double pressed = Time::time;
     InputSystem::Main().PointerDown(0, at);
-    const struct {
-        double after;  // seconds since the press
-        int workers;
-    } steps[] = {{0.45, 0}, {0.55, 1}, {0.65, 2}, {0.75, 3}, {0.85, 4}, {0.95, 5}, {1.5, 5}};
-    double held = 0.0;
-    for (const auto& step : steps) {
-        StepFor(step.after - held);
-        held = step.after;
-        EXPECT_EQ(BuildingAt("sawmill_1")->Workers(), step.workers) << "after " << step.after << " s";
-    }
+    StepFor(1.5);
+    ASSERT_EQ(steps.size(), 5u) << "one step at a time up to the rank's maximum of 5";
+    EXPECT_NEAR(steps[0] - pressed, 0.5, 1.5 * Dt) << "the first step after half a second";
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_NEAR(steps[i] - steps[i - 1], 0.1, 1.5 * Dt) << "then one every tenth (to the frame)";
+    EXPECT_EQ(BuildingAt("sawmill_1")->Workers(), 5);
     EXPECT_FALSE(PlusOn("sawmill_1")) << "the rank's maximum ends the repeat";
     InputSystem::Main().PointerUp(0, at);
     Step();
@@ -252,28 +252,42 @@ TEST_F(AssignWindowTest, WorkerIconsFollowTheRequiredCountNotTheRanksMaximum) {
 }
 
 TEST_F(AssignWindowTest, OnlyBuildingsWhoseRankTakesWorkersGetARowInSlotOrder) {
-    Built("farm_1", 0);  // sawmill_1 unbuilt (rank 0), house_1's rank takes no workers
+    // The fresh village: sawmill_1 unbuilt (rank 0), house_1's rank takes no workers.
     Open();
     Show();
-    std::vector<std::string> shown;
-    for (AssignPanel* panel : window->Panels()) {
-        if (panel->node()->ActiveSelf()) shown.push_back(panel->Content()->Name());
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"farm_1"}));
+    auto shown = [&] {
+        std::vector<std::string> names;
+        for (AssignPanel* panel : window->Panels()) {
+            if (panel->node()->ActiveSelf()) {
+                names.push_back(panel->Content()->Name());
+            } else {
+                EXPECT_EQ(panel->Building(), nullptr) << "a row left over holds nothing";
+            }
+        }
+        return names;
+    };
+    auto height = [&] { return window->node()->GetRectTransform()->Height(); };
+    EXPECT_TRUE(shown().empty());
     EXPECT_EQ(window->PanelFor("sawmill_1"), nullptr);
     EXPECT_EQ(window->PanelFor("house_1"), nullptr);
+    EXPECT_TRUE(window->node()->Find("noRows")->ActiveSelf()) << "says why the list is empty";
+    const float empty = height();
 
     window->Hide();
     EXPECT_FALSE(window->IsShown());
+    Built("farm_1", 0);
+    Show();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"farm_1"}));
+    EXPECT_FALSE(window->node()->Find("noRows")->ActiveSelf());
+    EXPECT_EQ(height(), empty) << "one row takes the room the empty note took";
+
+    window->Hide();
     Built("sawmill_1", 0);
     Built("plankmill_1", 0);
     Show();
-    shown.clear();
-    for (AssignPanel* panel : window->Panels()) {
-        if (panel->node()->ActiveSelf()) shown.push_back(panel->Content()->Name());
-        if (!panel->node()->ActiveSelf()) EXPECT_EQ(panel->Building(), nullptr) << "a row left over holds nothing";
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"sawmill_1", "farm_1", "plankmill_1"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"sawmill_1", "farm_1", "plankmill_1"}));
+    EXPECT_GT(height(), empty) << "the sheet grows with its rows";
+    EXPECT_LT(height(), 1920.0f * 0.5f) << "and leaves the village in view";
     EXPECT_EQ(Row("farm_1")->Building(), BuildingAt("farm_1"));
     EXPECT_EQ(Row("farm_1")->PlusButton(), Plus("farm_1"));
     EXPECT_EQ(Row("farm_1")->Title()->GetText(), Localizator::Get("farm"));
@@ -318,23 +332,3 @@ TEST_F(AssignWindowTest, EveryWorkerBuildingOfTheLargestShippedVillageGetsARow) 
 
 }  // namespace
 }  // namespace cv::test
-namespace cv::test {
-TEST_F(AssignWindowTest, DebugTap) {
-    Info("sawmill_1_1").Ranks[0].MaxWorkers = 5;
-    HouseLevel(1);
-    Built("sawmill_1", 1);
-    Open();
-    Show();
-    Node* plus = Plus("sawmill_1");
-    auto r = plus->GetRectTransform()->GetScreenRect();
-    Node* hit = InputSystem::Main().Raycast(r.Center());
-    printf("rect %f %f %f %f hit %s\n", r.x, r.y, r.w, r.h, hit ? hit->Path().c_str() : "none");
-    Tap(plus);
-    r = plus->GetRectTransform()->GetScreenRect();
-    hit = InputSystem::Main().Raycast(r.Center());
-    printf("rect %f %f %f %f hit %s workers %d\n", r.x, r.y, r.w, r.h, hit ? hit->Path().c_str() : "none", BuildingAt("sawmill_1")->Workers());
-    Step();
-    Tap(plus);
-    printf("workers %d\n", BuildingAt("sawmill_1")->Workers());
-}
-}

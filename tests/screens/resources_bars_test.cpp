@@ -93,7 +93,7 @@ TEST_F(ResourceBarsTest, ARowShownWhileHiddenRegistersOnlyOnceItIsOnScreen) {
 TEST_F(ResourceBarsTest, BarsReadTheWalletWithCapacityWhereThereIsOne) {
     MakePanel();
     player->Wallet.Add("wood", 1234.0f - player->Wallet.Get("wood"));
-    player->Wallet.Add("shovel", 3.0f);
+    player->Wallet.Add("shovel", 3.0f - player->Wallet.Get("shovel"));
     RegisteredBar("shovel")->Show();
     Step();
     EXPECT_EQ(ShownAmount(RegisteredBar("wood")), "1.23K");
@@ -104,7 +104,7 @@ TEST_F(ResourceBarsTest, BarsReadTheWalletWithCapacityWhereThereIsOne) {
     ResourceViewBar* pick = MakeResourceViewBar(canvas, ResourceId::Pick, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 90.0f});
     pick->SetWithCapacity(true);
     pick->Init(&noLimits, player);
-    player->Wallet.Add("pick", 4.0f);
+    player->Wallet.Add("pick", 4.0f - player->Wallet.Get("pick"));
     Step();
     EXPECT_EQ(ShownAmount(pick), "4");
 }

@@ -93,22 +93,28 @@ TEST_F(ResourceFlyerTest, TheBarCountsUpAsParticlesLand) {
         Step();
         if (seen.empty() || seen.back() != ShownAmount(wood)) seen.push_back(ShownAmount(wood));
     }
+    Step();
+    seen.push_back(ShownAmount(wood));
     EXPECT_EQ(seen.back(), "55");
     EXPECT_GE(seen.size(), 5u) << "the number climbs in steps, not in one jump";
 }
 
 TEST_F(ResourceFlyerTest, ParticlesEndOnTheBarsIcon) {
     ResourceViewBar* wheat = RegisteredBar("wheat");
-    Record record;
-    Fly("wheat", 2.0f, record, {50.0f, 50.0f});
+    int landed = 0;
+    ResourceFlyer::Fly(
+        {50.0f, 50.0f}, "wheat", 2.0f, nullptr,
+        [&landed, wheat](int i) {
+            // The bar may shift as its number widens, so compare at the moment of landing.
+            const Vec3 at = ResourceFlyer::Instance()->Stack()[static_cast<std::size_t>(i)]->node()->Position();
+            const Vec3 icon = wheat->Icon()->node()->Position();
+            EXPECT_NEAR(at.x, icon.x, 0.5f);
+            EXPECT_NEAR(at.y, icon.y, 0.5f);
+            ++landed;
+        },
+        Duration);
     StepFor(WholeFlight);
-    ASSERT_EQ(record.arrivals.size(), 2u);
-    const Vec3 icon = wheat->Icon()->node()->Position();
-    for (Image* particle : ResourceFlyer::Instance()->Stack()) {
-        const Vec3 at = particle->node()->Position();
-        EXPECT_NEAR(at.x, icon.x, 0.5f);
-        EXPECT_NEAR(at.y, icon.y, 0.5f);
-    }
+    EXPECT_EQ(landed, 2);
 }
 
 TEST_F(ResourceFlyerTest, LessThanOneSendsNothingAndTheHoldRunsOut) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -83,6 +84,15 @@ class ShopTest : public VillageWorld {
 
     float Wallet(const char* type) const { return player->Wallet.Get(type); }
 
+    // What the shop reported since the last call (the session start reports on its own).
+    std::vector<std::string> Reported() {
+        std::vector<std::string> fresh(analytics->calls.begin() + static_cast<std::ptrdiff_t>(seen),
+                                       analytics->calls.end());
+        seen = analytics->calls.size();
+        return fresh;
+    }
+    std::size_t seen = 0;
+
     ShopWindow* shop = nullptr;
     FakeAnalyticsService* analytics = nullptr;
 };
@@ -90,6 +100,7 @@ class ShopTest : public VillageWorld {
 TEST_F(ShopTest, AFiftyGemLotIsGreyedAtFortyNineAndBuysAtFifty) {
     player->Wallet.Add("gem", 49.0f);
     Open();
+    Reported();
     const float wood = Wallet("wood");
     const Text* price = Lot("wood_for_gems")->Buy()->node()->Find("priceView")->GetComponent<ResourcesView>()->Labels()[0];
     EXPECT_EQ(price->GetText(), "50");
@@ -100,7 +111,7 @@ TEST_F(ShopTest, AFiftyGemLotIsGreyedAtFortyNineAndBuysAtFifty) {
     Step();
     EXPECT_EQ(Wallet("gem"), 49.0f);
     EXPECT_EQ(Wallet("wood"), wood);
-    EXPECT_TRUE(analytics->calls.empty());
+    EXPECT_TRUE(Reported().empty());
 
     player->Wallet.Add("gem", 1.0f);
     Step();
@@ -111,7 +122,7 @@ TEST_F(ShopTest, AFiftyGemLotIsGreyedAtFortyNineAndBuysAtFifty) {
     EXPECT_EQ(Wallet("wood"), wood + 500.0f);
     EXPECT_EQ(player->GetStat("m_shop_count"), 1.0f);
     EXPECT_EQ(player->GetStat("m_shop_spend"), 50.0f);
-    EXPECT_EQ(analytics->calls,
+    EXPECT_EQ(Reported(),
               (std::vector<std::string>{"property m_shop_count = 1 (float)", "property m_shop_spend = 50 (float)",
                                         "property player_money_hard_spend = 50 (float)", "hard 0"}));
 
@@ -125,13 +136,14 @@ TEST_F(ShopTest, AFiftyGemLotIsGreyedAtFortyNineAndBuysAtFifty) {
 TEST_F(ShopTest, APriceWithoutGemsReportsNothingAndTimeIsNeverPaid) {
     player->Wallet.Add("coin", 20.0f);
     Open();
+    Reported();
     ASSERT_TRUE(CanBuy("picks_for_coins")) << "the lot's time is not asked of the wallet";
     const float picks = Wallet("pick");
     Tap(Buy("picks_for_coins"));
     EXPECT_EQ(Wallet("coin"), 0.0f);
     EXPECT_EQ(Wallet("pick"), picks + 3.0f);
     EXPECT_EQ(Wallet("time"), 0.0f);
-    EXPECT_TRUE(analytics->calls.empty());
+    EXPECT_TRUE(Reported().empty());
     EXPECT_EQ(player->GetStat("m_shop_count"), 0.0f);
     StepFor(0.5);
     EXPECT_EQ(Flying("pick"), 3);

@@ -9,6 +9,7 @@
 #include "village/camera_controller.h"
 #include "village/location_visual_controller.h"
 #include "engine/camera/camera.h"
+#include "village/widgets/effect_on_enable.h"
 
 namespace cv::test {
 namespace {

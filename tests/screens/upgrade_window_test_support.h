@@ -98,12 +98,17 @@ class UpgradeWindowWorld : public VillageWorld {
         window->Show(shownBalance, player, slotId, building, building->Info());
     }
 
-    // The element by name anywhere under the window (or under a panel: "Panel/element").
+    // The element by name anywhere under the window; "Panel/element" looks for each name
+    // under the one before it.
     Node* Element(const std::string& path) const {
-        const std::size_t slash = path.find('/');
-        if (slash == std::string::npos) return window->node()->Find(path);
-        Node* panel = window->node()->Find(path.substr(0, slash));
-        return panel != nullptr ? panel->Find(path.substr(slash + 1)) : nullptr;
+        Node* at = window->node();
+        std::size_t start = 0;
+        while (at != nullptr && start <= path.size()) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            at = at->Find(path.substr(start, slash - start));
+            start = slash + 1;
+        }
+        return at;
     }
     Node* Need(const std::string& path) const {
         Node* node = Element(path);

@@ -4,20 +4,29 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/net/http_url.h"
 
 namespace cv {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int DefaultTimeoutSeconds = 5;
 constexpr const char* SystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
@@ -37,6 +46,7 @@ struct Job {
     std::string body;
     HttpRequest::Headers headers;
     int timeoutSeconds = DefaultTimeoutSeconds;
+    Clock::time_point deadline;  // of the whole request, every redirect included
     std::size_t answerLimit = HttpRequest::MaxAnswerBytes;
     std::string trustedCertificates;  // empty: the system's store
 };
@@ -46,6 +56,7 @@ struct TestOverrides {
     std::mutex mutex;
     std::size_t answerLimit = HttpRequest::MaxAnswerBytes;
     std::string trustedCertificates;
+    int timeoutLimitSeconds = 0;  // 0: none
 };
 
 TestOverrides& Overrides() {
@@ -67,51 +78,36 @@ bool SafeHeader(const std::string& name, const std::string& value) {
     return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-std::string NetworkErrorText(httplib::Error error, const HttpUrl& url) {
-    const std::string where = url.Host + ":" + std::to_string(url.Port);
+// Addresses and ports stay out of these texts: callers log them, and an address may name a
+// private host.
+std::string NetworkErrorText(httplib::Error error) {
     switch (error) {
         case httplib::Error::Connection:
-            return "Cannot connect to " + where;
+            return "Cannot connect to the server";
         case httplib::Error::ConnectionTimeout:
-            return "Connecting to " + where + " timed out";
+            return "Connecting to the server timed out";
         case httplib::Error::Read:
-            return "No complete answer from " + where + " (timed out or connection lost)";
+            return "No complete answer from the server (connection lost)";
         case httplib::Error::Write:
-            return "Cannot send the request to " + where;
+            return "Cannot send the request to the server";
         case httplib::Error::Canceled:
-            return "The request to " + where + " was cancelled";
+            return "The request was cancelled";
         case httplib::Error::SSLConnection:
-            return "Secure connection to " + where + " failed";
+            return "The secure connection to the server failed";
         case httplib::Error::SSLLoadingCerts:
             return "Cannot load the trusted certificates";
         case httplib::Error::SSLServerVerification:
-            return "The certificate of " + where + " is not trusted";
+            return "The certificate of the server is not trusted";
         case httplib::Error::Compression:
-            return "Cannot decompress the answer from " + where;
+            return "Cannot decompress the answer";
         default:
-            return httplib::to_string(error) + " (" + where + ")";
+            return httplib::to_string(error);
     }
 }
 
-}  // namespace
-
-struct HttpRequest::State {
-    std::atomic<bool> done{false};
-    Result result;  // written once, before `done` is set
-
-    // The worker's client while it runs, so that a released request can cut its connection.
-    std::mutex mutex;
-    httplib::ClientImpl* client = nullptr;
-    bool abandoned = false;
-
-    void Publish(Result r) {
-        result = std::move(r);
-        done.store(true, std::memory_order_release);
-    }
-    const Result& Read() const { return done.load(std::memory_order_acquire) ? result : EmptyResult(); }
-};
-
-namespace {
+std::string DeadlineText(int seconds) {
+    return "No complete answer within " + std::to_string(seconds) + " s";
+}
 
 Result NetworkFailure(std::string error) {
     Result out;
@@ -119,6 +115,146 @@ Result NetworkFailure(std::string error) {
     out.error = std::move(error);
     return out;
 }
+
+}  // namespace
+
+// Everything a request's worker thread, its owner and the deadline watch share.
+struct HttpRequest::State {
+    std::atomic<bool> done{false};
+    Result result;  // written once, before `done` is set
+
+    Clock::time_point deadline;
+    int timeoutSeconds = DefaultTimeoutSeconds;
+
+    // The first result wins: the worker's answer, or the deadline's failure.
+    void Publish(Result r);
+    const Result& Read() const { return done.load(std::memory_order_acquire) ? result : EmptyResult(); }
+
+    // The connection must go (released, or past the deadline): shuts its socket down, which
+    // wakes the worker from whatever it waits for (connect, TLS handshake, read or write).
+    void Cut() {
+        std::lock_guard lock(mutex);
+        cut = true;
+        if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+    }
+    bool IsCut() {
+        std::lock_guard lock(mutex);
+        return cut;
+    }
+    // Called by the HTTP library with each socket it opens for this request. A duplicate is
+    // kept, so that the number cannot be reused for another file while this request may still
+    // shut it down.
+    void Adopt(int librarySocket) {
+        std::lock_guard lock(mutex);
+        if (socket >= 0) ::close(socket);
+        socket = ::fcntl(librarySocket, F_DUPFD_CLOEXEC, 0);
+        if (cut) ::shutdown(librarySocket, SHUT_RDWR);
+    }
+    void Forget() {
+        std::lock_guard lock(mutex);
+        if (socket >= 0) ::close(socket);
+        socket = -1;
+    }
+    ~State() {
+        if (socket >= 0) ::close(socket);
+    }
+
+  private:
+    std::mutex mutex;
+    bool published = false;
+    bool cut = false;
+    int socket = -1;
+};
+
+namespace {
+
+// One thread that ends each request at its deadline, while there is any request to watch: a
+// server that sends a byte now and then never trips the library's per-read time-outs.
+class DeadlineWatch {
+  public:
+    // Never destroyed: its thread may still be waiting when the program's statics go.
+    static DeadlineWatch& Instance() {
+        static DeadlineWatch* watch = new DeadlineWatch;
+        return *watch;
+    }
+
+    void Watch(const std::shared_ptr<HttpRequest::State>& state) {
+        std::lock_guard lock(mutex);
+        watched.push_back(state);
+        if (running) {
+            wake.notify_one();
+            return;
+        }
+        try {
+            std::thread([this] { Run(); }).detach();
+            running = true;
+        } catch (const std::system_error&) {
+            // Without the watch a request still ends, by the library's own time-outs.
+            watched.clear();
+        }
+    }
+
+    // A request is done: let the watch forget it (and end when it was the last).
+    void Finished() {
+        std::lock_guard lock(mutex);
+        wake.notify_one();
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            Clock::time_point next = Clock::time_point::max();
+            std::vector<std::shared_ptr<HttpRequest::State>> overdue;
+            std::erase_if(watched, [&](const std::weak_ptr<HttpRequest::State>& entry) {
+                const auto state = entry.lock();
+                if (!state || state->done.load(std::memory_order_acquire)) return true;
+                if (state->deadline <= now) {
+                    overdue.push_back(state);
+                    return true;
+                }
+                next = std::min(next, state->deadline);
+                return false;
+            });
+            if (!overdue.empty()) {
+                lock.unlock();
+                for (const auto& state : overdue) {
+                    state->Publish(NetworkFailure(DeadlineText(state->timeoutSeconds)));
+                    state->Cut();
+                }
+                overdue.clear();
+                lock.lock();
+                continue;
+            }
+            if (watched.empty()) {
+                running = false;
+                return;
+            }
+            wake.wait_until(lock, next);
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::weak_ptr<HttpRequest::State>> watched;
+    bool running = false;
+};
+
+}  // namespace
+
+void HttpRequest::State::Publish(Result r) {
+    {
+        std::lock_guard lock(mutex);
+        if (published) return;
+        published = true;
+        result = std::move(r);
+        done.store(true, std::memory_order_release);
+    }
+    DeadlineWatch::Instance().Finished();
+}
+
+namespace {
 
 std::string AnswerTooLargeText(std::size_t limit) {
     constexpr std::size_t MiB = std::size_t{1} << 20;
@@ -166,9 +302,18 @@ Exchange SendOnce(HttpRequest::State& state, const Job& job, const HttpUrl& url,
         out.result = NetworkFailure("Cannot set up a secure connection");
         return out;
     }
-    client->set_connection_timeout(job.timeoutSeconds, 0);
-    client->set_read_timeout(job.timeoutSeconds, 0);
-    client->set_write_timeout(job.timeoutSeconds, 0);
+    // No single step may wait past the deadline; the watch cuts whatever is still running then.
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(job.deadline - Clock::now());
+    if (left.count() <= 0) {
+        out.result = NetworkFailure(DeadlineText(job.timeoutSeconds));
+        return out;
+    }
+    const auto seconds = static_cast<time_t>(left.count() / 1000000);
+    const auto micros = static_cast<time_t>(left.count() % 1000000);
+    client->set_connection_timeout(seconds, micros);
+    client->set_read_timeout(seconds, micros);
+    client->set_write_timeout(seconds, micros);
+    client->set_socket_options([&state](socket_t socket) { state.Adopt(socket); });
     client->set_follow_location(false);  // GET follows in Perform, where every hop is checked
 
     httplib::Request req;
@@ -191,26 +336,23 @@ Exchange SendOnce(HttpRequest::State& state, const Job& job, const HttpUrl& url,
         return true;
     };
 
-    {
-        std::lock_guard lock(state.mutex);
-        if (state.abandoned) {
-            out.result = NetworkFailure("The request was released before it was sent");
-            return out;
-        }
-        state.client = client.get();
+    if (state.IsCut()) {
+        out.result = NetworkFailure("The request was released before it was sent");
+        return out;
     }
     httplib::Result res = client->send(req);
-    {
-        std::lock_guard lock(state.mutex);
-        state.client = nullptr;
-    }
+    state.Forget();
 
+    if (Clock::now() >= job.deadline && (!res || tooLarge)) {
+        out.result = NetworkFailure(DeadlineText(job.timeoutSeconds));
+        return out;
+    }
     if (tooLarge) {
         out.result = NetworkFailure(AnswerTooLargeText(job.answerLimit));
         return out;
     }
     if (!res) {
-        out.result = NetworkFailure(NetworkErrorText(res.error(), url));
+        out.result = NetworkFailure(NetworkErrorText(res.error()));
         return out;
     }
     Result& result = out.result;
@@ -268,7 +410,13 @@ std::shared_ptr<HttpRequest::State> Launch(Job job) {
         std::lock_guard lock(overrides.mutex);
         job.answerLimit = overrides.answerLimit;
         job.trustedCertificates = overrides.trustedCertificates;
+        if (overrides.timeoutLimitSeconds > 0)
+            job.timeoutSeconds = std::min(job.timeoutSeconds, overrides.timeoutLimitSeconds);
     }
+    job.deadline = Clock::now() + std::chrono::seconds(job.timeoutSeconds);
+    state->deadline = job.deadline;
+    state->timeoutSeconds = job.timeoutSeconds;
+    DeadlineWatch::Instance().Watch(state);
     try {
         // The worker holds its own reference: the request may be released while it runs.
         std::thread([state, job = std::move(job)] { state->Publish(Perform(*state, job)); }).detach();
@@ -284,11 +432,8 @@ HttpRequest::HttpRequest(std::string method, std::string url)
     : method(std::move(method)), url(std::move(url)) {}
 
 HttpRequest::~HttpRequest() {
-    if (!state) return;
-    // Nobody will read the answer: cut the connection instead of letting it run to its time-out.
-    std::lock_guard lock(state->mutex);
-    state->abandoned = true;
-    if (state->client) state->client->stop();
+    // Nobody will read the answer: cut the connection instead of letting it run to its deadline.
+    if (state) state->Cut();
 }
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, int timeoutSeconds) {
@@ -318,6 +463,12 @@ void HttpRequest::SetAnswerLimitForTesting(std::size_t bytes) {
     auto& overrides = Overrides();
     std::lock_guard lock(overrides.mutex);
     overrides.answerLimit = bytes == 0 ? MaxAnswerBytes : bytes;
+}
+
+void HttpRequest::SetTimeoutLimitForTesting(int seconds) {
+    auto& overrides = Overrides();
+    std::lock_guard lock(overrides.mutex);
+    overrides.timeoutLimitSeconds = std::max(seconds, 0);
 }
 
 void HttpRequest::SetTrustedCertificatesForTesting(std::string pemFile) {

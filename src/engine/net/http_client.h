@@ -11,8 +11,13 @@
 // MaxRedirects redirects, never from https to http; a PUT never follows one (its body and
 // headers must not go to another address), so its 3xx answer is reported as an HTTP error.
 // An answer body longer than MaxAnswerBytes is cut off as a network error.
+// A request's time-out is the deadline of the whole request, from its start to the last byte
+// of the answer, redirects included: however slowly a server trickles its answer, at the
+// deadline the request is done as a network error ("No complete answer within 5 s") and its
+// connection is cut, so its thread ends too. (Only a name lookup that hangs keeps its thread
+// until the resolver gives up; the request is done at its deadline all the same.)
 // Releasing a request while in flight cuts its connection; its thread ends on its own and
-// the answer is thrown away. Bodies are never logged.
+// the answer is thrown away. Bodies are never logged, and error texts name no address.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -29,7 +34,7 @@ class HttpRequest {
     static constexpr std::size_t MaxAnswerBytes = std::size_t{32} << 20;
     static constexpr int MaxRedirects = 5;
 
-    // Starts a GET; `timeoutSeconds` bounds connecting and each read (0 or less: 5 s).
+    // Starts a GET; `timeoutSeconds` is its deadline (0 or less: 5 s).
     static std::shared_ptr<HttpRequest> Get(std::string url, int timeoutSeconds);
     // Starts a PUT of `body` with the given headers (for example "Content-Type"). A header
     // whose name is not a plain token or whose value holds a line break fails the request.
@@ -58,8 +63,11 @@ class HttpRequest {
 
     // For tests only; they affect requests started afterwards. A smaller answer limit keeps
     // the over-limit tests small (0 restores MaxAnswerBytes); a PEM file of trusted
-    // certificates lets tests reach a local https server (empty restores the system store).
+    // certificates lets tests reach a local https server (empty restores the system store); a
+    // time-out limit shortens every deadline longer than it, so that callers with long fixed
+    // deadlines can be tested against a slow server (0 restores none).
     static void SetAnswerLimitForTesting(std::size_t bytes);
+    static void SetTimeoutLimitForTesting(int seconds);
     static void SetTrustedCertificatesForTesting(std::string pemFile);
 
     struct State;  // shared with the worker thread

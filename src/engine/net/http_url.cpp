@@ -115,4 +115,16 @@ std::optional<HttpUrl> HttpUrl::Follow(std::string_view location, std::string& e
     return Parse(absolute, error);
 }
 
+std::string HttpUrl::WithoutUserInfo(std::string_view url) {
+    const auto schemeEnd = url.find("://");
+    const std::size_t authorityStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+    // The last "@" anywhere: a pasted password may hold "/", "?" or "#" unescaped, and cutting
+    // too much from a log line is harmless where cutting too little is not.
+    const auto at = url.rfind('@');
+    if (at == std::string_view::npos || at < authorityStart) return std::string(url);
+    std::string out(url.substr(0, authorityStart));
+    out += url.substr(at + 1);
+    return out;
+}
+
 }  // namespace cv

@@ -21,6 +21,11 @@ struct HttpUrl {
     // or an absolute path on this scheme, host and port. Relative and scheme-relative forms are
     // refused with `error` set, as is anything Parse refuses.
     std::optional<HttpUrl> Follow(std::string_view location, std::string& error) const;
+
+    // The address as it may go into a log: without the user name and password that
+    // "https://user:secret@host/" carries (everything up to the last "@"). Works on any text,
+    // usable address or not.
+    static std::string WithoutUserInfo(std::string_view url);
 };
 
 }  // namespace cv

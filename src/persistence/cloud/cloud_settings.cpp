@@ -49,16 +49,18 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Problems name the setting, never its value: an address may carry a password or a private
+// host, and the log is no place for either.
 std::string UrlProblem(const std::string& url) {
-    if (url.find_first_of("?#") != std::string::npos)
-        return "the cloud-save address \"" + url + "\" must not hold a query or a fragment";
+    const std::string setting = std::string("the cloud-save address (") + CloudSettings::UrlVariable + ")";
+    if (url.find_first_of("?#") != std::string::npos) return setting + " must not hold a query or a fragment";
     std::string error;
     const auto parsed = HttpUrl::Parse(url, error);
-    if (!parsed) return "the cloud-save address \"" + url + "\" cannot be used: " + error;
+    if (!parsed) return setting + " cannot be used: " + error;
     const std::string host = Lower(parsed->Host);
     if (!parsed->Secure && host != "127.0.0.1" && host != "localhost")
-        return "the cloud-save address \"" + url +
-               "\" uses plain http to another computer: use https (plain http is only for 127.0.0.1 and "
+        return setting +
+               " uses plain http to another computer: use https (plain http is only for 127.0.0.1 and "
                "localhost)";
     return {};
 }
@@ -118,7 +120,7 @@ std::string CloudSettings::Problem() const {
     if (UuidKey.empty()) return std::string("no cloud uuid preference key is set (") + UuidKeyVariable + ")";
     if (UuidKey.size() != UuidKeyLength || !std::all_of(UuidKey.begin(), UuidKey.end(), IsLetterOrDigit))
         return std::string("the cloud uuid preference key (") + UuidKeyVariable + ") must be " +
-               std::to_string(UuidKeyLength) + " letters and digits, not \"" + UuidKey + "\"";
+               std::to_string(UuidKeyLength) + " letters and digits";
     return {};
 }
 

@@ -7,7 +7,8 @@
 // CAT_VILLAGE_CLOUD_SALT, CAT_VILLAGE_CLOUD_UUID_KEY) or, for each one not set there, from the
 // file cloud_save.json in the player's data folder ({"url": ..., "salt": ..., "uuid_key": ...}).
 //
-// The salt is a secret shared with the service: no error text made here ever contains it.
+// The salt is a secret shared with the service, and an address may carry a password: no error
+// text made here quotes any setting's value, it names the setting instead.
 // Plain http is allowed only to 127.0.0.1 and localhost, because the token only tells the service
 // who sent a body; it does not protect the save in transit.
 #include <filesystem>
@@ -29,7 +30,7 @@ struct CloudSettings {
     std::string Salt;
     std::string UuidKey;
 
-    // Empty when the settings can be used, else why not (never quoting the salt).
+    // Empty when the settings can be used, else why not (naming the setting, never its value).
     std::string Problem() const;
     // Exactly SaltLength characters of UTF-8 text (the service checks its own salt the same way).
     static bool IsValidSalt(std::string_view salt);

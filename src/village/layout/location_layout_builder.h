@@ -25,7 +25,8 @@
 namespace cv {
 
 class Node;
-class RankPiece;
+class BuildingRankViewController;
+using RankPiece = BuildingRankViewController;
 class SpriteRenderer;
 class WaypointView;
 

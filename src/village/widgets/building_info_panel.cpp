@@ -20,7 +20,7 @@ namespace cv {
 namespace {
 
 // Extra workers beyond the required count each add this share of output.
-constexpr float ExtraWorkerBonus = 0.05f;
+constexpr double ExtraWorkerBonus = 0.05;
 
 void SetShown(Node* node, bool shown) {
     if (node != nullptr && node->ActiveSelf() != shown) node->SetActive(shown);
@@ -153,10 +153,12 @@ void BuildingInfoPanel::UpdatePerMinuteValue() {
     if (!(duration > 0.0f)) return;
     const float production = player->Multipliers.GetMultiplierValueFor(id + "/production") *
                              BuildingHelper::GetVariableValue(*building, *buildingInfo, "production", 0.0f, true);
-    const float extra =
-        std::max(0.0f, static_cast<float>(building->Workers() - buildingInfo->WorkerRequired) * ExtraWorkerBonus);
+    // In double: the text floors the rate, and float rounding would show 21 a minute as 20.
+    const double extra =
+        std::max(0.0, static_cast<double>(building->Workers() - buildingInfo->WorkerRequired) * ExtraWorkerBonus);
+    const double perMinute = static_cast<double>(production) * (1.0 + extra) * 60.0 / static_cast<double>(duration);
     if (parts.perMinuteValue != nullptr)
-        parts.perMinuteValue->SetText(NumberFormatter::ToValue(production * (1.0f + extra) * 60.0f / duration) + "/min");
+        parts.perMinuteValue->SetText(NumberFormatter::ToValue(static_cast<float>(perMinute)) + "/min");
 }
 
 void BuildingInfoPanel::CheckNewRank() {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr Vec2 CardSize{260.0f, 156.0f};
 constexpr Vec2 TimerSize{230.0f, 112.0f};
-constexpr float BadgeSize = 68.0f;
+constexpr float BadgeSize = 76.0f;
 constexpr Color TrackColor = Color::Rgb(0xEADCC6);
 constexpr Color CardRim = Color::Rgb(0xE9CFA8);
 

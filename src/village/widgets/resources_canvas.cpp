@@ -133,35 +133,42 @@ void ResourcesCanvas::Arrange() {
     if (resourcesBars == nullptr) return;
     std::vector<RectTransform*> shown;
     Node* holder = resourcesBars->node();
+    float total = 0.0f;
     for (int i = 0; i < holder->ChildCount(); ++i) {
         Node* child = holder->GetChild(i);
-        if (child->ActiveSelf() && !child->IsDestroyed() && child->GetRectTransform() != nullptr)
-            shown.push_back(child->GetRectTransform());
+        if (!child->ActiveSelf() || child->IsDestroyed() || child->GetRectTransform() == nullptr) continue;
+        if (!shown.empty()) total += Spacing;
+        total += child->GetRectTransform()->SizeDelta().x;
+        shown.push_back(child->GetRectTransform());
     }
     const float room = std::max(BarMinWidth, resourcesBars->Width() - 2.0f * SideMargin);
 
-    // Greedy rows: a bar that would overflow the width starts the next row.
+    // One row when the bars fit, shrunk a little if need be; beyond that they wrap at full size,
+    // a bar that would overflow the width starting the next row.
+    const float scale = total > room && total * MinRowScale <= room ? room / total : 1.0f;
+    const float rowHeight = BarHeight * scale;
     std::size_t start = 0;
     int row = 0;
     while (start < shown.size()) {
         std::size_t end = start;
         float width = 0.0f;
         while (end < shown.size()) {
-            const float w = shown[end]->SizeDelta().x;
-            const float next = end == start ? w : width + Spacing + w;
+            const float w = shown[end]->SizeDelta().x * scale;
+            const float next = end == start ? w : width + Spacing * scale + w;
             if (end > start && next > room) break;
             width = next;
             ++end;
         }
         float x = -width * 0.5f;
-        const float y = -(static_cast<float>(row) * (BarHeight + Spacing) + BarHeight * 0.5f);
+        const float y = -(static_cast<float>(row) * (rowHeight + Spacing) + rowHeight * 0.5f);
         for (std::size_t i = start; i < end; ++i) {
             RectTransform* rt = shown[i];
-            const float w = rt->SizeDelta().x;
+            const float w = rt->SizeDelta().x * scale;
             rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
             rt->SetPivot({0.5f, 0.5f});
             rt->SetAnchoredPosition({x + w * 0.5f, y});
-            x += w + Spacing;
+            rt->node()->SetLocalScale({scale, scale, 1.0f});
+            x += w + Spacing * scale;
         }
         start = end;
         ++row;

@@ -5,8 +5,8 @@
 // It holds a bar for every resource but "time" and "gold" (the castle has its own gold bar);
 // shovels and picks show their capacity. The resources the current village's buildings make
 // (and its starting purse) are always shown; every other bar pops up while it matters. The
-// shown bars sit in centred rows across the top, wrapping onto a second row when they do not
-// fit the width.
+// shown bars sit in a centred row across the top, shrinking a little or wrapping onto a second
+// row when they do not fit the width.
 #include <set>
 #include <string>
 
@@ -27,6 +27,8 @@ class ResourcesCanvas : public Component {
     static constexpr float BarMinWidth = 150.0f;
     static constexpr float Spacing = 12.0f;
     static constexpr float SideMargin = 20.0f;
+    // A row that is a little too wide shrinks down to this before bars wrap to a second row.
+    static constexpr float MinRowScale = 0.85f;
 
     // The live panel; made (and its bars initialised with the saved player) on first use.
     static ResourcesCanvas* Ensure(const Balance* balance);

@@ -10,6 +10,8 @@
 #include "economy/rounding.h"
 #include "engine/scene/node.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "village/windows/assign_panel.h"
 
@@ -62,6 +64,7 @@ int AssignWindow::GetFreeWorkers(const Balance* balance, Player* player) {
 }
 
 void AssignWindow::Show(const Balance* balanceValue, Player* playerValue) {
+    const bool opening = !IsShown();
     balance = balanceValue;
     player = playerValue;
     const int free = GetFreeWorkers(balance, player);
@@ -85,15 +88,35 @@ void AssignWindow::Show(const Balance* balanceValue, Player* playerValue) {
             panel->node()->SetActive(true);
         }
     }
+    shownRows = static_cast<int>(next);
     for (; next < panels.size(); ++next) {
         panels[next]->Release();
         panels[next]->node()->SetActive(false);
     }
+    FitRows(opening);
     node()->SetActive(true);
     // Rows came and went: place them now, so whatever points at a row this frame (the tutorial's
     // hand, a tap) finds it where it will be drawn.
     if (panelsParent != nullptr && panelsParent->GetRectTransform() != nullptr)
         LayoutRebuilder::ForceRebuildLayoutImmediate(panelsParent->GetRectTransform());
+}
+
+void AssignWindow::FitRows(bool opening) {
+    // The sheet is as tall as the rows it shows, so the village stays in view above it.
+    const int visible = std::clamp(shownRows, 1, std::max(1, sizing.maxVisibleRows));
+    if (sizing.frame != nullptr) {
+        const float rows = static_cast<float>(visible) * sizing.rowHeight +
+                           static_cast<float>(visible - 1) * sizing.rowSpacing;
+        sizing.frame->SetHeight(sizing.chrome + rows);
+    }
+    if (sizing.noRows != nullptr) sizing.noRows->SetActive(shownRows == 0);
+    if (sizing.scroll != nullptr) {
+        sizing.scroll->SetVertical(shownRows > sizing.maxVisibleRows);
+        if (opening && sizing.scroll->Content() != nullptr) {
+            sizing.scroll->StopMovement();
+            sizing.scroll->Content()->SetAnchoredPositionY(0.0f);  // opens on the first rows
+        }
+    }
 }
 
 void AssignWindow::Hide() { node()->SetActive(false); }

@@ -17,6 +17,7 @@
 #include "village/widgets/effect_on_enable.h"
 #include "village/widgets/holdable_button.h"
 #include "village/widgets/holdable_button_builder.h"
+#include "village/widgets/holdable_button_visual.h"
 #include "village/widgets/rounded_rect.h"
 #include "village/windows/assign_panel.h"
 
@@ -48,13 +49,23 @@ Text* Label(Node* parent, const char* name, const std::string& text, float size,
     return label;
 }
 
-// A square "+" or "-" button that repeats while held.
-HoldableButton* StepButton(Node* parent, const char* name, const char* sign, Color colour, float x) {
+// A square plus or minus button that repeats while held. The sign is drawn as rounded bars (the
+// font's own signs are thin at this size) inside the content, so it sinks and greys with it.
+HoldableButton* StepButton(Node* parent, const char* name, bool plus, Color colour, float x) {
     HoldableButtonLook look;
     look.Normal = colour;
-    look.FontSize = 64.0f;
     look.Radius = 28.0f;
-    return MakeHoldableButton(parent, name, sign, {0.0f, 0.5f}, {x, 0.0f}, {StepButtonSize, StepButtonSize}, look);
+    HoldableButton* button =
+        MakeHoldableButton(parent, name, "", {0.0f, 0.5f}, {x, 0.0f}, {StepButtonSize, StepButtonSize}, look);
+    Node* content = button->Visual()->Content()->node();
+    if (Node* label = content->Find("Label")) label->SetActive(false);
+    for (int bar = 0; bar < (plus ? 2 : 1); ++bar) {
+        RoundedRect* sign = Rounded(content, bar == 0 ? "Bar" : "Stem", palette::White, 7.0f);
+        const Vec2 size = bar == 0 ? Vec2{50.0f, 14.0f} : Vec2{14.0f, 50.0f};
+        ui::Place(sign->GetRectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+        sign->SetRaycastTarget(false);
+    }
+    return button;
 }
 
 // One worker icon: a pale seat when empty, a cat when filled.
@@ -91,11 +102,11 @@ AssignPanel* BuildRow(Node* content, int index) {
         ui::MakeFixed(body->node(), "workers", {0.0f, 0.5f}, {172.0f, -34.0f}, {390.0f, WorkerIconSize}, {0.0f, 0.5f});
     for (int i = 0; i < AssignWorkerIcons; ++i) WorkerIcon(workers->node(), i);
 
-    HoldableButton* minus = StepButton(body->node(), "OnMinusClick", "-", palette::Apricot, 628.0f);
+    HoldableButton* minus = StepButton(body->node(), "OnMinusClick", false, palette::Apricot, 628.0f);
     Text* amount = Label(body->node(), "amountLabel", "0/0", 44.0f, palette::Cocoa, TextAnchor::MiddleCenter, true,
                          {0.0f, 0.5f}, {750.0f, 0.0f}, {128.0f, 70.0f});
     amount->SetWrap(false);
-    HoldableButton* plus = StepButton(body->node(), "OnPlusClick", "+", palette::Leaf, 872.0f);
+    HoldableButton* plus = StepButton(body->node(), "OnPlusClick", true, palette::Leaf, 872.0f);
 
     panel->SetParts(icon, title, workers->node(), amount, plus, minus);
     panel->SetContent(body->node());
@@ -119,7 +130,7 @@ void BuildFreeWorkers(Node* window, Text*& freeLabel, Node*& zero, Node*& nonZer
     ui::Localize(caption, "assign_free");
 
     RectTransform* zeroRt = ui::MakeRect(s, "zeroWorkers");
-    Image* warning = ui::MakeIcon(zeroRt->node(), "Icon", "cat_sleeping");
+    Image* warning = ui::MakeIcon(zeroRt->node(), "Icon", "cottage");
     ui::Place(warning->GetRectTransform(), {0.0f, 0.5f}, {66.0f, 0.0f}, {76.0f, 76.0f});
     Text* hint = Label(zeroRt->node(), "Caption", "No free workers: build or upgrade cottages", 34.0f,
                        palette::Terracotta, TextAnchor::MiddleLeft, false, {0.0f, 0.5f}, {124.0f, 0.0f},
@@ -141,12 +152,14 @@ void BuildFreeWorkers(Node* window, Text*& freeLabel, Node*& zero, Node*& nonZer
 
 AssignWindow* BuildAssignWindow(Node* canvas, int rows) {
     rows = std::max(0, rows);
+    // Built for the most rows it can show; each Show fits the sheet to the rows it fills.
     const int visible = std::clamp(rows, 1, AssignVisibleRows);
-    const float rowsHeight = visible * RowHeight + (visible - 1) * RowSpacing + 2.0f * RowsPadding;
-    const float height = HeaderHeight + rowsHeight + BottomMargin;
+    const float chrome = HeaderHeight + 2.0f * RowsPadding + BottomMargin;
+    const float height = chrome + visible * RowHeight + (visible - 1) * RowSpacing;
 
     RectTransform* frame = ui::MakePanel(canvas, "assignWindow", {0.5f, 0.0f}, {0.0f, 24.0f + height * 0.5f},
                                          {WindowWidth, height}, palette::Honey, 48.0f);
+    frame->SetPivotKeepingPlace({0.5f, 0.0f});  // it grows and shrinks upwards from the bottom
     Node* window = frame->node();
     RoundedRect* sheet = Rounded(window, "Sheet", palette::Dawn, 42.0f);
     sheet->GetRectTransform()->Stretch(10.0f, 10.0f, 10.0f, 10.0f);
@@ -172,13 +185,20 @@ AssignWindow* BuildAssignWindow(Node* canvas, int rows) {
     BuildFreeWorkers(window, freeLabel, zero, nonZero);
 
     // The rows scroll inside a clipped viewport when there are more than fit.
-    RectTransform* viewport = ui::MakeFixed(window, "Rows", {0.5f, 0.0f}, {0.0f, BottomMargin + rowsHeight * 0.5f},
-                                            {WindowWidth - 40.0f, rowsHeight});
+    RectTransform* viewport = ui::MakeRect(window, "Rows");
+    viewport->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    viewport->SetOffsets({20.0f, BottomMargin}, {-20.0f, -HeaderHeight});
     viewport->node()->AddComponent<RectMask2D>();
     auto* scroll = viewport->node()->AddComponent<ScrollRect>();
     scroll->SetHorizontal(false);
-    scroll->SetVertical(rows > AssignVisibleRows);
+    scroll->SetVertical(false);
     scroll->SetMovementType(MovementType::Elastic);
+
+    Text* noRows = Label(window, "noRows", "No building here takes workers yet", 38.0f, palette::Bark,
+                         TextAnchor::MiddleCenter, false, {0.5f, 0.0f},
+                         {0.0f, BottomMargin + RowsPadding + RowHeight * 0.5f}, {RowWidth, RowHeight});
+    ui::Localize(noRows, "assign_none");
+    noRows->node()->SetActive(false);
 
     RectTransform* content = ui::MakeRect(viewport->node(), "Content");
     content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
@@ -200,6 +220,15 @@ AssignWindow* BuildAssignWindow(Node* canvas, int rows) {
 
     auto* assign = window->AddComponent<AssignWindow>();
     assign->SetParts(freeLabel, zero, nonZero, content->node());
+    AssignWindow::Sizing sizing;
+    sizing.frame = frame;
+    sizing.scroll = scroll;
+    sizing.noRows = noRows->node();
+    sizing.chrome = chrome;
+    sizing.rowHeight = RowHeight;
+    sizing.rowSpacing = RowSpacing;
+    sizing.maxVisibleRows = AssignVisibleRows;
+    assign->SetSizing(sizing);
     close->OnClick().Subscribe([assign](HoldableButton&) { assign->Hide(); });
 
     // Slides up from below the screen's edge and fades in, each time it opens.

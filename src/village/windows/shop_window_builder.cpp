@@ -29,11 +29,11 @@ namespace cv {
 namespace {
 
 constexpr float PanelWidth = 1020.0f;
-constexpr float PanelHeight = 1500.0f;
-constexpr float PanelBottom = 40.0f;  // keeps the panel under the resource bars at the top
+constexpr float PanelHeight = 1380.0f;
+constexpr float PanelBottom = 40.0f;  // the top stays clear of three rows of resource bars
 constexpr float HeaderHeight = 176.0f;
 constexpr float CardWidth = 462.0f;
-constexpr float CardHeight = 456.0f;
+constexpr float CardHeight = 476.0f;
 constexpr float CardGap = 28.0f;
 constexpr float ContentPadding = 16.0f;
 constexpr int Columns = 2;
@@ -80,6 +80,8 @@ RewardUI* BuildCard(Node* content, const ShopLot& lot, int index) {
     HoldableButtonLook buyLook;
     buyLook.Normal = palette::Leaf;
     buyLook.Radius = 34.0f;
+    // Light enough for the red of a price the wallet cannot pay to read on it.
+    buyLook.Disabled = Color::Rgb(0xD9D1C7);
     HoldableButton* buy =
         MakeHoldableButton(body, "OnBuyClick", "", {0.5f, 0.0f}, {0.0f, 82.0f}, {CardWidth - 70.0f, 120.0f}, buyLook);
     buy->SetHoldeable(false);
@@ -88,14 +90,10 @@ RewardUI* BuildCard(Node* content, const ShopLot& lot, int index) {
     ResourcesViewLook priceLook;
     priceLook.FontSize = 46.0f;
     priceLook.IconSize = 58.0f;
-    priceLook.TextColor = palette::White;
+    priceLook.TextColor = palette::Cocoa;
     ResourcesView* priceView = MakeResourcesView(buyContent->node(), "priceView", {0.5f, 0.5f}, {0.0f, 0.0f},
                                                  {CardWidth - 120.0f, 80.0f}, priceLook);
     priceView->SetMarkUnaffordable(true);
-    for (Text* label : priceView->Labels()) {
-        label->SetOutline(true);
-        label->SetOutlineColor(Color{0.2f, 0.1f, 0.05f, 0.55f});
-    }
 
     rewardUi->SetParts(rewardView, priceView, icon, buy);
     rewardUi->SetLot(lot.Price, lot.Reward);

@@ -80,28 +80,27 @@ Image* Bar(Node* parent, const std::string& fillName, float x, float y, float w,
     return image;
 }
 
-ResourcesView* PriceStrip(Node* parent, float panelHeight, const char* name) {
+ResourcesView* PriceStrip(Node* parent, float x, float y, float width, const char* name) {
     RoundedRect* strip = Rounded(parent, "PriceStrip", palette::Paper, 24.0f);
     strip->SetRaycastTarget(false);
-    const float inset = 16.0f;
-    TopLeft(strip->GetRectTransform(), inset, panelHeight - inset - StripHeight, CardWidth - 2.0f * inset,
-            StripHeight);
+    TopLeft(strip->GetRectTransform(), x, y, width, StripHeight);
     Text* cost = Label(strip->node(), "costCaption", "Cost", 32.0f, palette::Bark, TextAnchor::MiddleLeft);
-    TopLeft(cost->GetRectTransform(), 28.0f, 0.0f, 120.0f, StripHeight);
+    TopLeft(cost->GetRectTransform(), 24.0f, 0.0f, 100.0f, StripHeight);
     ResourcesViewLook look;
     look.Slots = 7;
     look.FontSize = 38.0f;
     look.IconSize = 52.0f;
     look.TextColor = palette::Cocoa;
-    const float width = CardWidth - 2.0f * inset - 150.0f - 24.0f;
-    ResourcesView* view = MakeResourcesView(strip->node(), name, {0.0f, 0.5f}, {150.0f + width * 0.5f, 0.0f},
-                                            {width, StripHeight - 12.0f}, look);
+    const float left = 120.0f;
+    const float room = width - left - 16.0f;
+    ResourcesView* view = MakeResourcesView(strip->node(), name, {0.0f, 0.5f}, {left + room * 0.5f, 0.0f},
+                                            {room, StripHeight - 12.0f}, look);
     view->SetMarkUnaffordable(true);
     return view;
 }
 
 HoldableButton* ActionButton(Node* parent, const std::string& name, const std::string& label,
-                             const std::string& icon, Color colour, bool holdable) {
+                             const std::string& icon, Color colour, bool holdable, float y) {
     HoldableButtonLook look;
     look.Normal = colour;
     look.Disabled = palette::Disabled;
@@ -109,9 +108,18 @@ HoldableButton* ActionButton(Node* parent, const std::string& name, const std::s
     look.Icon = icon;
     HoldableButton* button = MakeHoldableButton(parent, name, label, {1.0f, 1.0f}, {0.0f, 0.0f},
                                                 {ButtonWidth, ButtonHeight}, look);
-    TopRight(button->node()->GetRectTransform(), Margin, Margin, ButtonWidth, ButtonHeight);
+    TopRight(button->node()->GetRectTransform(), Margin, y, ButtonWidth, ButtonHeight);
     button->SetHoldeable(holdable);
     return button;
+}
+
+BuyRow MakeBuyRow(Node* parent, float y, const std::string& buttonName, const std::string& label,
+                  const std::string& icon, bool holdable) {
+    BuyRow row;
+    // The strip sits level with the button's raised face.
+    row.price = PriceStrip(parent, 16.0f, y + (ButtonHeight - 16.0f - StripHeight) * 0.5f, StripWidth);
+    row.button = ActionButton(parent, buttonName, label, icon, palette::Leaf, holdable, y);
+    return row;
 }
 
 }  // namespace cv::upgrade_ui

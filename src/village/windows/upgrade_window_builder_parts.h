@@ -22,9 +22,11 @@ namespace upgrade_ui {
 
 constexpr float CardWidth = 992.0f;
 constexpr float Margin = 28.0f;
-constexpr float ButtonWidth = 300.0f;
+constexpr float ButtonWidth = 320.0f;
 constexpr float ButtonHeight = 124.0f;
 constexpr float StripHeight = 84.0f;
+// A buy row: the price strip on the left, the button on the right, ButtonHeight tall.
+constexpr float StripWidth = CardWidth - 16.0f - Margin - ButtonWidth - 20.0f;
 constexpr float CaptionSize = 44.0f;
 constexpr float BodySize = 36.0f;
 
@@ -46,12 +48,19 @@ Text* Heading(Node* panel, const std::string& iconName, const std::string& iconI
               Image** icon = nullptr);
 // A rounded track with a fill image across it (0..1 from the left).
 Image* Bar(Node* parent, const std::string& fillName, float x, float y, float w, float h, Color fill);
-// A strip across the bottom of a panel of the given height with "Cost" and a price row that
-// turns amounts the wallet lacks red.
-ResourcesView* PriceStrip(Node* parent, float panelHeight, const char* name = "priceView");
-// The window's action button at the top-right of a panel.
+// A strip with "Cost" and a price row that turns amounts the wallet lacks red.
+ResourcesView* PriceStrip(Node* parent, float x, float y, float width, const char* name = "priceView");
+// The window's action button, its top-right corner `y` below the parent's, Margin in.
 HoldableButton* ActionButton(Node* parent, const std::string& name, const std::string& label,
-                             const std::string& icon, Color colour, bool holdable);
+                             const std::string& icon, Color colour, bool holdable, float y);
+
+struct BuyRow {
+    ResourcesView* price = nullptr;
+    HoldableButton* button = nullptr;
+};
+// A price and the button that pays it, side by side, starting `y` below the parent's top.
+BuyRow MakeBuyRow(Node* parent, float y, const std::string& buttonName, const std::string& label,
+                  const std::string& icon, bool holdable);
 
 }  // namespace upgrade_ui
 }  // namespace cv

@@ -32,6 +32,9 @@
 namespace cv::upgrade_ui {
 namespace {
 
+// Where a panel's buy row starts, below its heading.
+constexpr float BuyTop = 110.0f;
+
 RectTransform* Holder(Node* panel, const char* name) {
     return ui::MakeRect(panel, name);
 }
@@ -72,7 +75,7 @@ Node* FlowBlock(Node* parent, const std::string& name, const std::string& iconNa
 }  // namespace
 
 UpgradeWindowBuildPanel* BuildBuildPanel(Node* parent, UpgradeWindow* window) {
-    constexpr float BuildHeight = 250.0f;
+    constexpr float BuildHeight = BuyTop + ButtonHeight + 18.0f;
     constexpr float DependsTop = 110.0f;
     constexpr float RowHeight = 120.0f;
     constexpr float RowStep = 132.0f;
@@ -83,10 +86,13 @@ UpgradeWindowBuildPanel* BuildBuildPanel(Node* parent, UpgradeWindow* window) {
 
     RectTransform* build = Holder(panel, "buildHolder");
     Heading(build->node(), "buildIcon", "construction", "Build");
-    Text* hint = Label(build->node(), "buildHint", "Takes one free builder", 34.0f, palette::Bark);
-    TopLeft(hint->GetRectTransform(), Margin + 84.0f, 96.0f, 560.0f, 46.0f);
-    ResourcesView* price = PriceStrip(build->node(), BuildHeight);
-    HoldableButton* button = ActionButton(build->node(), "OnBuildClick", "Build", "hand", palette::Leaf, false);
+    Text* hint = Label(build->node(), "buildHint", "Takes one free builder", 34.0f, palette::Bark,
+                       TextAnchor::MiddleRight);
+    hint->SetWrap(false);
+    TopRight(hint->GetRectTransform(), Margin, 26.0f, 460.0f, 68.0f);
+    const BuyRow buy = MakeBuyRow(build->node(), BuyTop, "OnBuildClick", "Build", "hand", false);
+    ResourcesView* price = buy.price;
+    HoldableButton* button = buy.button;
     button->OnClick().Subscribe([component](HoldableButton&) { component->OnBuildClick(); });
 
     RectTransform* depends = Holder(panel, "dependsHolder");
@@ -176,21 +182,26 @@ UpgradeWindowBuildProgressPanel* BuildProgressPanel(Node* parent) {
 }
 
 UpgradeWindowNewRankPanel* BuildNewRankPanel(Node* parent) {
-    constexpr float Height = 270.0f;
+    constexpr float Height = BuyTop + ButtonHeight + 18.0f;
     Node* panel = PanelNode(parent, "UpgradeWindowNewRankPanel", Height);
     Card(panel);
     auto* component = panel->AddComponent<UpgradeWindowNewRankPanel>();
 
     Heading(panel, "rankIcon", "rank", "New rank");
-    Text* from = Pill(panel, "rankFromPill", "rankFrom", palette::Paper, palette::Cocoa, Margin, 110.0f, 220.0f, 70.0f);
-    Image* arrow = Icon(panel, "rankArrow", "arrow");
-    TopLeft(arrow->GetRectTransform(), Margin + 234.0f, 115.0f, 60.0f, 60.0f);
-    Text* to = Pill(panel, "rankToPill", "rankTo", palette::Honey, palette::White, Margin + 308.0f, 110.0f, 220.0f,
-                    70.0f);
+    // Rank now, an arrow, the rank to come: right-aligned on the heading's row.
+    constexpr float PillWidth = 200.0f;
+    const float right = CardWidth - Margin;
+    Text* to = Pill(panel, "rankToPill", "rankTo", palette::Honey, palette::White, right - PillWidth, 28.0f,
+                    PillWidth, 64.0f);
     to->SetOutline(true);
     to->SetOutlineColor(Color{0.2f, 0.1f, 0.05f, 0.45f});
-    ResourcesView* price = PriceStrip(panel, Height);
-    HoldableButton* button = ActionButton(panel, "OnBuildClick", "Upgrade", "upgrade", palette::Leaf, false);
+    Image* arrow = Icon(panel, "rankArrow", "arrow");
+    TopLeft(arrow->GetRectTransform(), right - PillWidth - 66.0f, 30.0f, 60.0f, 60.0f);
+    Text* from = Pill(panel, "rankFromPill", "rankFrom", palette::Paper, palette::Cocoa,
+                      right - 2.0f * PillWidth - 72.0f, 28.0f, PillWidth, 64.0f);
+    const BuyRow buy = MakeBuyRow(panel, BuyTop, "OnBuildClick", "Upgrade", "upgrade", false);
+    ResourcesView* price = buy.price;
+    HoldableButton* button = buy.button;
     button->OnClick().Subscribe([component](HoldableButton&) { component->OnBuildClick(); });
 
     component->SetParts(button, price, from, to);
@@ -209,11 +220,12 @@ UpgradeWindowMaxRankPanel* BuildMaxRankPanel(Node* parent) {
     TopLeft(title->GetRectTransform(), 164.0f, 26.0f, 780.0f, 64.0f);
     Text* line = Label(panel, "maxLine", "This building is as grand as it gets.", 34.0f, palette::Bark);
     TopLeft(line->GetRectTransform(), 164.0f, 90.0f, 780.0f, 46.0f);
+    component->SetParts(title, line);
     return component;
 }
 
 UpgradeWindowMainUpgradePanel* BuildMainUpgradePanel(Node* parent) {
-    constexpr float Height = 260.0f;
+    constexpr float Height = BuyTop + ButtonHeight + 18.0f;
     Node* panel = PanelNode(parent, "UpgradeWindowMainUpgradePanel", Height);
     Card(panel);
     auto* component = panel->AddComponent<UpgradeWindowMainUpgradePanel>();
@@ -221,10 +233,13 @@ UpgradeWindowMainUpgradePanel* BuildMainUpgradePanel(Node* parent) {
     Image* icon = nullptr;
     Text* level = Heading(panel, "icon", "upgrade", "", &icon);
     level->node()->SetName("levelLabel");
-    Image* fill = Bar(panel, "levelFill", Margin, 112.0f, CardWidth - 2.0f * Margin - ButtonWidth - 36.0f, 44.0f,
-                      palette::Honey);
-    ResourcesView* price = PriceStrip(panel, Height);
-    HoldableButton* button = ActionButton(panel, "OnUpgradeClick", "Upgrade", "upgrade", palette::Leaf, true);
+    TopLeft(level->GetRectTransform(), Margin + 84.0f, 26.0f, 230.0f, 68.0f);
+    // How far the level has come within the levels of this rank, on the heading's row.
+    const float barLeft = Margin + 84.0f + 240.0f;
+    Image* fill = Bar(panel, "levelFill", barLeft, 38.0f, CardWidth - Margin - barLeft, 44.0f, palette::Honey);
+    const BuyRow buy = MakeBuyRow(panel, BuyTop, "OnUpgradeClick", "Upgrade", "upgrade", true);
+    ResourcesView* price = buy.price;
+    HoldableButton* button = buy.button;
     button->OnClick().Subscribe([component](HoldableButton&) { component->OnUpgradeClick(); });
 
     component->SetParts(icon, fill, level, price, button);
@@ -232,25 +247,29 @@ UpgradeWindowMainUpgradePanel* BuildMainUpgradePanel(Node* parent) {
 }
 
 UpgradeWindowUpgradePanel* BuildUpgradePanel(Node* parent, int upgradeIndex) {
-    constexpr float Height = 300.0f;
+    constexpr float Height = 180.0f + ButtonHeight + 18.0f;
     Node* panel = PanelNode(parent, "UpgradeWindowUpgradePanel" + std::to_string(upgradeIndex), Height);
     Card(panel);
     auto* component = panel->AddComponent<UpgradeWindowUpgradePanel>();
     component->SetUpgradeIndex(upgradeIndex);
 
+    constexpr float RowTop = 180.0f;
     UpgradeWindowUpgradePanel::Parts parts;
     parts.icon = Icon(panel, "icon", "");
-    TopLeft(parts.icon->GetRectTransform(), Margin, 26.0f, 80.0f, 80.0f);
+    TopLeft(parts.icon->GetRectTransform(), Margin, 24.0f, 80.0f, 80.0f);
     parts.title = Label(panel, "title", "", CaptionSize, palette::Cocoa, TextAnchor::MiddleLeft, true);
     parts.title->SetWrap(false);
-    TopLeft(parts.title->GetRectTransform(), Margin + 100.0f, 22.0f, 520.0f, 62.0f);
+    TopLeft(parts.title->GetRectTransform(), Margin + 100.0f, 18.0f, 600.0f, 60.0f);
     parts.description = Label(panel, "description", "", BodySize, palette::Bark, TextAnchor::UpperLeft);
-    TopLeft(parts.description->GetRectTransform(), Margin + 100.0f, 90.0f, 520.0f, 96.0f);
+    TopLeft(parts.description->GetRectTransform(), Margin + 100.0f, 78.0f, CardWidth - 2.0f * Margin - 100.0f,
+            92.0f);
 
-    const float stripTop = Height - 16.0f - StripHeight;
+    const float stripTop = RowTop + (ButtonHeight - 16.0f - StripHeight) * 0.5f;
     RectTransform* upgrade = Holder(panel, "upgradeHolder");
-    parts.priceView = PriceStrip(upgrade->node(), Height);
-    parts.upgradeButton = ActionButton(upgrade->node(), "OnUpgradeClick", "Upgrade", "upgrade", palette::Leaf, true);
+    parts.upgradeHolder = upgrade->node();
+    const BuyRow buy = MakeBuyRow(upgrade->node(), RowTop, "OnUpgradeClick", "Upgrade", "upgrade", true);
+    parts.priceView = buy.price;
+    parts.upgradeButton = buy.button;
     parts.upgradeButton->OnClick().Subscribe([component](HoldableButton&) { component->OnUpgradeClick(); });
 
     RectTransform* depends = Holder(panel, "dependsHolder");
