@@ -7,11 +7,13 @@
 
 #include "app/app_options.h"
 #include "app/content_check.h"
+#include "app/data_error_start.h"
 #include "app/engine_demo_scene.h"
 #include "app/icon_map_check.h"
 #include "app/layout_check.h"
 #include "app/localisation_setup.h"
 #include "app/mine_check.h"
+#include "app/shop_check.h"
 #include "economy/game_data.h"
 #include "engine/platform/app.h"
 #include "engine/scene/scene_manager.h"
@@ -20,6 +22,7 @@
 #include "shell/game_hooks.h"
 #include "shell/game_scenes.h"
 #include "shell/scenario/scenario_runner.h"
+#include "shell/startup_data_check.h"
 #include "village/layout/layout_preview_scene.h"
 #include "village/location_scene.h"
 #include "village/widgets/holdable_button.h"
@@ -105,8 +108,15 @@ int main(int argc, char** argv) {
     cv::RegisterLocationLayoutCheck();
     cv::RegisterContentCheck();
     cv::RegisterMineResourcesCheck();
+    cv::RegisterShopCatalogueCheck();
     cv::SetUpLocalisation(dataDir.Path);
     if (options.ValidateData) return cv::RunDataValidation(dataDir.Path, std::cout);
+    // Broken data never starts the game: the same checks, their errors on stderr and on a screen
+    // instead of the game. Only the engine demo, which reads no game data, runs regardless.
+    if (options.Scene != std::optional<std::string>(cv::EngineDemoSceneName)) {
+        const cv::DataProblemReport dataProblems = cv::CheckDataBeforeStart(dataDir.Path);
+        if (!dataProblems.Ok()) return cv::RunDataErrorStart(dataProblems, options, dataDir.Path);
+    }
 
     // The game's scenes need the game data; the engine demo does not, so a broken balance still
     // lets the renderer be looked at.
@@ -123,8 +133,8 @@ int main(int argc, char** argv) {
     cv::RegisterLayoutPreviews(scenes, dataDir.Path, gameData.Balance.get());
     cv::RegisterEngineDemoScene();
 
-    const std::string sceneName = options.Scene.value_or(
-        scenes.IsRegistered(cv::InitialSceneName) ? cv::InitialSceneName : cv::EngineDemoSceneName);
+    // The player's start is always the game's own; the engine demo only when asked for by name.
+    const std::string sceneName = options.Scene.value_or(cv::InitialSceneName);
     if (!gameData.Ok() && sceneName != cv::EngineDemoSceneName) {
         for (const std::string& line : gameData.Diagnostics.Lines()) std::cerr << line << "\n";
         return Fail("the game data has errors (see above; --validate-data lists every problem)", 1);

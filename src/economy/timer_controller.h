@@ -32,6 +32,9 @@ public:
     void Update(float deltaTime);
     // Regaining focus catches up with the time the game was away; losing it does nothing here.
     void OnApplicationFocus(bool hasFocus);
+    // The player's records were replaced in place (a newer copy was taken): bind its timers and
+    // catch up from its own last save at the next frame, as for a player loaded at start.
+    void Rebind() { startedFor = nullptr; }
 
 private:
     explicit TimerController(const Balance& balance);

@@ -1,11 +1,13 @@
 #include "persistence/save_controller.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "common/log.h"
 #include "economy/game_context.h"
 #include "economy/player.h"
+#include "economy/timer_controller.h"
 #include "persistence/data_directory.h"
 #include "persistence/game_clock.h"
 #include "persistence/install_id.h"
@@ -29,6 +31,15 @@ bool& DestroyedFlag() {
 SaveController::Clock& ClockSlot() {
     static SaveController::Clock clock;
     return clock;
+}
+
+// The game clock's floor, in seconds: the latest stamp written or loaded, carried on by frame time
+// while the device clock is behind it.
+double stampMark = 0.0;
+
+std::int64_t ClockNow() {
+    const SaveController::Clock& clock = ClockSlot();
+    return clock ? clock() : DeviceTimestamp();
 }
 
 bool HasText(const std::string& text) {
@@ -70,6 +81,7 @@ void SaveController::Destroy() {
 void SaveController::ResetInstance() {
     InstanceSlot().reset();
     DestroyedFlag() = false;
+    stampMark = 0.0;
 }
 
 bool SaveController::IsDestroyed() {
@@ -85,8 +97,20 @@ std::string SaveController::DefaultUserId() {
 }
 
 std::int64_t SaveController::GetTimestamp() {
-    const Clock& clock = ClockSlot();
-    return clock ? clock() : DeviceTimestamp();
+    return std::max(ClockNow(), static_cast<std::int64_t>(std::floor(stampMark)));
+}
+
+void SaveController::RaiseStampMark(std::int64_t stamp) {
+    stampMark = std::max(stampMark, static_cast<double>(stamp));
+}
+
+void SaveController::AdvanceStampMark(double seconds) {
+    const auto device = static_cast<double>(ClockNow());
+    if (device >= stampMark) {
+        stampMark = device;
+    } else if (seconds > 0.0 && std::isfinite(seconds)) {
+        stampMark += seconds;
+    }
 }
 
 void SaveController::SetClock(Clock clock) {
@@ -103,18 +127,36 @@ void SaveController::Load(const std::string& userId) {
         userId, [this](std::unique_ptr<cv::Player> received) { OnSaveReceived(std::move(received)); });
     // An unreadable save gets no repeating save, so nothing ever writes over it.
     repeating = ready;
+    lastSaveFailed = ready && saveConnector->Problem().has_value();
 }
 
 void SaveController::OnSaveReceived(std::unique_ptr<cv::Player> received) {
     if (!received) return;
-    if (player) replacedPlayers.push_back(std::move(player));
-    player = std::move(received);
-    isLoaded = true;
+    RaiseStampMark(LatestPastStamp(*received));
+    if (!player) {
+        player = std::move(received);
+        isLoaded = true;
+        return;
+    }
+    if (received->LastSaveTimestamp <= player->LastSaveTimestamp) {
+        Log::Info("SaveController: a copy of the player saved at " + std::to_string(received->LastSaveTimestamp) +
+                  " was not taken; the running one was saved at " + std::to_string(player->LastSaveTimestamp));
+        return;
+    }
+    Log::Info("SaveController: took a copy of the player saved later (" + std::to_string(received->LastSaveTimestamp) +
+              ") than the running one (" + std::to_string(player->LastSaveTimestamp) + ")");
+    AdoptPlayer(*player, std::move(*received), leftovers);
+    // Its timers are bound to the game data and caught up as a loaded player's are.
+    if (TimerController* timers = TimerController::Instance()) timers->Rebind();
+    // The village screen rebuilds itself on this notice, onto the new records.
+    player->OnLocationChanged();
 }
 
 void SaveController::ReplacePlayer(std::unique_ptr<cv::Player> fresh) {
     if (!fresh) return;
-    OnSaveReceived(std::move(fresh));
+    if (player) replacedPlayers.push_back(std::move(player));
+    player = std::move(fresh);
+    isLoaded = true;
     repeating = true;
 }
 
@@ -128,6 +170,7 @@ void SaveController::Save() {
 
 void SaveController::Update(float deltaTime, std::uint64_t frameCount) {
     frame = frameCount;
+    AdvanceStampMark(deltaTime);
     if (!repeating || !(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
     sinceRepeat += deltaTime;
     if (sinceRepeat < SavePeriod) return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/adopt_player.h"
 #include "persistence/save_connector.h"
 
 namespace cv {
@@ -41,7 +42,10 @@ class SaveController {
     // text other than white space, otherwise this install's id.
     static std::string DefaultUserId();
 
-    // Whole seconds from 1970-01-01 00:00 to the local date and time (see game_clock.h).
+    // Whole seconds from 1970-01-01 00:00 to the local date and time (see game_clock.h), but
+    // never earlier than the latest stamp the game has written or loaded: while the device clock
+    // is behind that stamp (set back), the game clock goes on from it with the frames played. So
+    // a clock set back and restored never pays for an absence that did not happen.
     static std::int64_t GetTimestamp();
     // Replaces the clock (tests); an empty function gives back the device clock.
     static void SetClock(Clock clock);
@@ -57,14 +61,19 @@ class SaveController {
     // Saves now, unless there is no player or a save already ran in this frame (or the first
     // frame has not begun).
     void Save();
-    // The latest save that ran could not be stored (the reason is in the log).
+    // The latest save that ran could not be stored (the reason is in the log and in Problem()).
     bool LastSaveFailed() const { return lastSaveFailed; }
+    // Why the load or the latest save failed, as the connector knows it.
+    std::optional<SaveProblem> Problem() const { return saveConnector->Problem(); }
 
     void Update(float deltaTime, std::uint64_t frameCount);
     void OnApplicationFocus(bool hasFocus);
     void OnApplicationPause(bool paused);
     void OnDisable();
 
+    // A player handed over by the connector after the first: taken into the running Player object
+    // only when it was saved later than the running one (an upload's echo, or an older or blank
+    // copy, never overwrites what was played since). The old villages and timers stay alive.
     // Takes a new player in place of the loaded one (the stored data was wiped on purpose, so the
     // next save must not write the old player back). The periodic save runs from then on.
     void ReplacePlayer(std::unique_ptr<cv::Player> fresh);
@@ -74,12 +83,15 @@ class SaveController {
     void Load(const std::string& userId);
     void OnSaveReceived(std::unique_ptr<cv::Player> received);
     void OnDestroy();
+    static void RaiseStampMark(std::int64_t stamp);
+    static void AdvanceStampMark(double seconds);
 
     std::unique_ptr<SaveConnector> saveConnector;
     std::unique_ptr<cv::Player> player;
-    // Players replaced by a later delivery stay alive until the end of the run: other parts may
-    // still hold them.
+    // A player replaced by a fresh one (a reset) stays alive until the end of the run: other
+    // parts may still hold it. So do the records a newer copy took the place of.
     std::vector<std::unique_ptr<cv::Player>> replacedPlayers;
+    PlayerLeftovers leftovers;
     bool isLoaded = false;
     bool repeating = false;
     double sinceRepeat = 0.0;

@@ -74,6 +74,10 @@ LocationHud BuildLocationHud(Node* canvas) {
     hud.unitsBar = MakeUnitsIndicator(canvas, {0.0f, 1.0f}, {190.0f, -70.0f});
     hud.unitsBar->node()->SetName("unitsBar");
     hud.hardIndicator = MakeHardIndicator(canvas, {1.0f, 1.0f}, {-190.0f, -70.0f});
+    // The gem counter is also the way into the shop, as its "+" promises.
+    Node* gemArea = hud.hardIndicator->ButtonArea();
+    hud.gemShopButton = gemArea->AddComponent<HoldableButton>();
+    hud.gemShopButton->SetHoldeable(false);
 
     hud.goldBar = MakeResourceViewBar(canvas, ResourceId::Gold, {0.5f, 1.0f}, {0.0f, -80.0f}, {380.0f, 110.0f});
     hud.goldBar->node()->SetName("goldBar");

@@ -17,6 +17,7 @@ struct LocationHud {
     HoldableButton* minerButton = nullptr;
     HoldableButton* workersButton = nullptr;
     HoldableButton* shopButton = nullptr;
+    HoldableButton* gemShopButton = nullptr;
     HoldableButton* x2Button = nullptr;
     Text* x2AdsButtonText = nullptr;
     UnitsIndicator* unitsBar = nullptr;

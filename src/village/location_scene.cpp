@@ -94,6 +94,7 @@ void BuildLocationScene(Scene& scene, const Balance* balance) {
     parts.castleButton = hud.castleButton;
     parts.villageButton = hud.villageButton;
     parts.workersButton = hud.workersButton;
+    parts.shopButton = hud.shopButton;
     parts.layoutParent = world;
     parts.notificatorsCanvas = notificatorsCanvas;
     screen->SetParts(parts);
@@ -104,6 +105,7 @@ void BuildLocationScene(Scene& scene, const Balance* balance) {
     OnClick(hud.minerButton, screen, &LocationViewController::OnMinerClick);
     OnClick(hud.workersButton, screen, &LocationViewController::OnAssignClick);
     OnClick(hud.shopButton, screen, &LocationViewController::OnShopClick);
+    OnClick(hud.gemShopButton, screen, &LocationViewController::OnShopClick);
     // The boost window is not part of this screen yet: its button waits hidden, its label kept
     // up to date all the same.
     hud.x2Button->node()->SetActive(false);

@@ -125,6 +125,8 @@ void LocationViewController::SetUpButtons() {
     const SceneManager& scenes = SceneManager::Main();
     SetShown(parts.villageButton, inCastle);
     SetShown(parts.workersButton, !inCastle);
+    // The shop's lots pay in village resources, which the castle has no use for.
+    SetShown(parts.shopButton, !inCastle);
     SetShown(parts.castleButton, player->IsCastleOpened && !inCastle);
     if (parts.castleButton != nullptr) parts.castleButton->SetInteractable(player->IsCastleOpened);
     // The expedition opens from here once its screen exists in this build.
@@ -239,7 +241,7 @@ void LocationViewController::OnAssignClick() {
 }
 void LocationViewController::OnMinerClick() { SceneSwitcher::Load("Miner", true); }
 void LocationViewController::OnShopClick() {
-    if (parts.shopWindow != nullptr) parts.shopWindow->Show(true);
+    if (parts.shopWindow != nullptr && !IsCastle()) parts.shopWindow->Show(true);
 }
 
 void LocationViewController::OnDestroy() {

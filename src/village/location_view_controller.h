@@ -59,6 +59,7 @@ class LocationViewController : public Component {
         HoldableButton* castleButton = nullptr;
         HoldableButton* villageButton = nullptr;
         HoldableButton* workersButton = nullptr;
+        HoldableButton* shopButton = nullptr;
         // Where the layout goes and the layer of its info panels.
         Node* layoutParent = nullptr;
         LocationNotificatorsCanvas* notificatorsCanvas = nullptr;

@@ -71,11 +71,15 @@ TEST_P(ShopCatalogueErrorTest, ReportsTheFieldAndRefusesTheCatalogue) {
 
 const ShopCase errorCases[] = {
     {"UnknownResource",
-     [](Json& c) { Lot(c, 0)["Reward"] = {{"timber", 500}}; },
+     [](Json& c) {
+         Lot(c, 0)["Reward"] = {{"timber", 500}};
+     },
      {"data/shop.json: Lots[0].Reward.timber: unknown resource \"timber\" (resources: coin, gem, wood, stone, "
       "wheat, plank, brick, shovel, gold, gemred, gemblue, gemgreen, pick, drill, explosives)"}},
     {"TimeInAPrice",
-     [](Json& c) { Lot(c, 1)["Price"] = {{"gem", 8}, {"time", 30}}; },
+     [](Json& c) {
+         Lot(c, 1)["Price"] = {{"gem", 8}, {"time", 30}};
+     },
      {"data/shop.json: Lots[1].Price.time: \"time\" is never paid or granted; a lot has no waiting time"}},
     {"ZeroAndNegativeAmounts",
      [](Json& c) {
@@ -94,7 +98,9 @@ const ShopCase errorCases[] = {
      [](Json& c) { Lot(c, 0)["Reward"] = Json::object(); },
      {"data/shop.json: Lots[0].Reward: must not be empty: the lot would take the price and give nothing"}},
     {"AmountAsText",
-     [](Json& c) { Lot(c, 0)["Price"] = {{"gem", "fifty"}}; },
+     [](Json& c) {
+         Lot(c, 0)["Price"] = {{"gem", "fifty"}};
+     },
      {"data/shop.json: Lots[0].Price.gem: expected a number, got a text"}},
     {"PriceMissing",
      [](Json& c) { Lot(c, 1).erase("Price"); },
@@ -122,9 +128,7 @@ const ShopCase errorCases[] = {
     {"LotsNotAnArray",
      [](Json& c) { c["Lots"] = Json::object(); },
      {"data/shop.json: Lots: expected an array of lots, got an object"}},
-    {"LotsMissing",
-     [](Json& c) { c.erase("Lots"); },
-     {"data/shop.json: Lots: required key is missing"}},
+    {"LotsMissing", [](Json& c) { c.erase("Lots"); }, {"data/shop.json: Lots: required key is missing"}},
     {"NotAnObject", [](Json& c) { c = Json::array(); }, {"data/shop.json: expected an object, got an array"}},
 };
 

@@ -38,15 +38,15 @@ class AssignShopShot : public SceneShot {
         ASSERT_NE(save, nullptr);
         player = save->Player();
         player->CurrentLocationId = "village_3";
-        controller = std::make_unique<LocationController>(*balance, "village_3",
-                                                           [](const ResourceList&, std::int64_t) {});
+        controller =
+            std::make_unique<LocationController>(*balance, "village_3", [](const ResourceList&, std::int64_t) {});
         Location* village = player->CurrentLocation();
         ASSERT_NE(village, nullptr);
         village->Level = 3;
         const struct {
             const char* slot;
             int rank, workers;
-        } built[] = {{"house_3", 2, 0}, {"house_4", 1, 0},    {"sawmill_3", 2, 3},  {"farm_3", 2, 2},
+        } built[] = {{"house_3", 2, 0},  {"house_4", 1, 0},     {"sawmill_3", 2, 3},    {"farm_3", 2, 2},
                      {"quarry_3", 1, 0}, {"plankmill_3", 1, 0}, {"brickworks_3", 1, 0}, {"bakery_3", 1, 0}};
         for (const auto& b : built) {
             Building* building = village->GetSlot(b.slot)->Building.get();
@@ -75,7 +75,10 @@ class AssignShopShot : public SceneShot {
         const struct {
             const char* icon;
             Vec2 at;
-        } things[] = {{"sawmill", {180, 1500}}, {"cottage", {520, 1620}}, {"farm", {860, 1480}}, {"tree", {320, 1760}},
+        } things[] = {{"sawmill", {180, 1500}},
+                      {"cottage", {520, 1620}},
+                      {"farm", {860, 1480}},
+                      {"tree", {320, 1760}},
                       {"quarry", {760, 1760}}};
         for (const auto& t : things) {
             Image* icon = ui::MakeIcon(back, t.icon, t.icon);
@@ -125,6 +128,24 @@ TEST_F(AssignShopShot, TheAssignWindowWithNoWorkerFree) {
     FastForward(1.0);
     Shoot("assign_window_none_free");
     EXPECT_TRUE(Drew("No free workers"));
+}
+
+TEST_F(AssignShopShot, TheAssignWindowShrinksToAFewRows) {
+    AssignWindow* window = nullptr;
+    SceneManager::Main().Register("Shot", [&](Scene& scene) {
+        Backdrop(scene);
+        window = BuildAssignWindow(ui::MakeCanvas(scene, "WindowsCanvas", 20), 6);
+    });
+    SceneManager::Main().LoadScene("Shot");
+    SceneManager::Main().LoadPendingNow();
+    for (const char* slot : {"quarry_3", "plankmill_3", "brickworks_3", "bakery_3"})
+        player->CurrentLocation()->GetSlot(slot)->Building->SetRank(0);
+    window->Init();
+    Frames(2);
+    window->Show(balance, player);
+    FastForward(1.0);
+    Shoot("assign_window_two_rows");
+    EXPECT_EQ(window->ShownRows(), 2);
 }
 
 TEST_F(AssignShopShot, TheShopWithSomeLotsWithinReach) {

@@ -11,7 +11,6 @@
 #include "village/widgets/resource_view_bar.h"
 #include "engine/input/input_system.h"
 #include "location_screen_support.h"
-#include "shell/dev_actions.h"
 #include "village/camera_controller.h"
 #include "village/layout/rank_piece.h"
 #include "village/windows/assign_window.h"
@@ -145,14 +144,14 @@ TEST_F(LocationScreenTest, ADragOnABuildingClosesTheUpgradeWindowOnlyAndOpensNot
     input.PointerDown(0, from);
     Step();
     for (int i = 1; i <= 10; ++i) {
-        input.PointerMove(0, from + Vec2{-12.0f * i, 0.0f});
+        input.PointerMove(0, from + Vec2{12.0f * i, 0.0f});
         Step();
     }
-    input.PointerUp(0, from + Vec2{-120.0f, 0.0f});
+    input.PointerUp(0, from + Vec2{120.0f, 0.0f});
     Step();
     EXPECT_FALSE(screen->Wiring().upgradeWindow->IsShown()) << "the drag closed the upgrade window";
     EXPECT_TRUE(screen->Wiring().assignWindow->IsShown()) << "but left the assign window open";
-    EXPECT_GT(Camera::Main()->node()->Position().x, cameraBefore.x) << "dragging left moves the view right";
+    EXPECT_LT(Camera::Main()->node()->Position().x, cameraBefore.x) << "dragging right moves the view left";
     EXPECT_FALSE(sawmill->IsDragging());
 }
 
@@ -198,7 +197,7 @@ TEST_F(LocationScreenTest, AShortAbsencePaysAtOnceAndLeavingStampsTheTime) {
     controller.reset();
     const std::int64_t left = village->LastSaveTime;
     const float woodBefore = player->Wallet.Get("wood");
-    dev::AdvanceGameClock(45);
+    SaveController::SetClock([] { return FixedClock + 45; });
     Open("village_1", 0.1);
     EXPECT_GT(player->Wallet.Get("wood"), woodBefore) << "45 s of sawing, paid without a window";
 

@@ -1,7 +1,5 @@
 // The shop on a real player: a lot's button follows the wallet, buying pays the price, reports
 // gems spent, adds the reward and sends it flying to its bar; and the window opens and closes.
-#include "village/windows/shop_window.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +19,7 @@
 #include "village/widgets/resources_canvas.h"
 #include "village/widgets/resources_view.h"
 #include "village/windows/reward_ui.h"
+#include "village/windows/shop_window.h"
 #include "village/windows/shop_window_builder.h"
 
 namespace cv::test {
@@ -102,7 +101,8 @@ TEST_F(ShopTest, AFiftyGemLotIsGreyedAtFortyNineAndBuysAtFifty) {
     Open();
     Reported();
     const float wood = Wallet("wood");
-    const Text* price = Lot("wood_for_gems")->Buy()->node()->Find("priceView")->GetComponent<ResourcesView>()->Labels()[0];
+    const Text* price =
+        Lot("wood_for_gems")->Buy()->node()->Find("priceView")->GetComponent<ResourcesView>()->Labels()[0];
     EXPECT_EQ(price->GetText(), "50");
     EXPECT_FALSE(CanBuy("wood_for_gems"));
     EXPECT_EQ(price->GetColor(), palette::Terracotta) << "the price the wallet cannot pay is red";

@@ -101,9 +101,19 @@ TEST_F(UpgradeWindowShot, AWorkingBuildingWithUpgrades) {
     sawmill->SetRank(1);
     sawmill->SetWorkers(2);
     sawmill->Upgrades().Add("speed", 2.0f);
-    player->Wallet.Add("wood", 20.0f);
+    player->Wallet.Sub("wood", player->Wallet.Get("wood") - 20.0f);  // short of the next level
     ShootSlot("sawmill_2", "upgrade_window_production");
     EXPECT_TRUE(Drew("Level 2"));
+    EXPECT_TRUE(Drew("Requires"));
+}
+
+TEST_F(UpgradeWindowShot, AConverterAtWork) {
+    Enter("village_1");
+    Building* mill = At("plankmill_1");
+    mill->SetRank(1);
+    mill->SetWorkers(2);
+    ShootSlot("plankmill_1", "upgrade_window_converter");
+    EXPECT_TRUE(Drew("-18/min"));
     EXPECT_TRUE(Drew("/min"));
 }
 

@@ -34,15 +34,16 @@ bool IsResourceKey(std::string_view key) {
 std::string ResourceKeys() {
     std::string keys;
     // "time" is left out: a lot neither waits nor grants time.
-    for (int i = 1; i < ResourceKinds; ++i) keys += (keys.empty() ? "" : ", ") + Resource::Key(static_cast<ResourceId>(i));
+    for (int i = 1; i < ResourceKinds; ++i)
+        keys += (keys.empty() ? "" : ", ") + Resource::Key(static_cast<ResourceId>(i));
     return keys;
 }
 
 // Lot ids name nodes that scripts reach by path, so they keep to path-safe characters.
 bool IsPathSafeId(std::string_view id) {
     for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -100,7 +101,8 @@ class ShopCatalogueReader {
 
     // A price or reward: present, not empty, every key a resource other than "time", every
     // amount above 0.
-    void ReadResources(JsonObjectReader& reader, std::string_view key, ResourceList& out, std::string_view whyNotEmpty) {
+    void ReadResources(JsonObjectReader& reader, std::string_view key, ResourceList& out,
+                       std::string_view whyNotEmpty) {
         const std::string path = reader.PathOf(key);
         if (reader.Member(key, true) == nullptr) return;
         KeyValueList written;

@@ -38,6 +38,11 @@ BaasManagerBuilder& BaasManagerBuilder::WithOnSaveReceivedCallback(SaveCallback 
     return *this;
 }
 
+BaasManagerBuilder& BaasManagerBuilder::WithOnAuthDoneCallback(AuthDoneCallback callback) {
+    OnAuthDone = std::move(callback);
+    return *this;
+}
+
 std::shared_ptr<BaasManager> BaasManagerBuilder::Build() const {
     return std::shared_ptr<BaasManager>(new BaasManager(*this));
 }
@@ -86,14 +91,17 @@ void BaasManager::OnAuth(const std::optional<AuthRequest::AuthResponse>& respons
     if (!response) {
         if (builder.OnAuthFail) builder.OnAuthFail(builder.User);
         if (builder.OnSaveReceived) builder.OnSaveReceived(builder.User, std::nullopt);
+        if (builder.OnAuthDone) builder.OnAuthDone(builder.User, false);
         return;
     }
-    if (builder.User.UpdateFromJson(response->user)) {
+    const bool known = builder.User.UpdateFromJson(response->user);
+    if (known) {
         if (builder.OnAuthSuccess) builder.OnAuthSuccess(builder.User);
     } else {
         if (builder.OnAuthFail) builder.OnAuthFail(builder.User);
     }
     OnSave(response->saves);
+    if (builder.OnAuthDone) builder.OnAuthDone(builder.User, known);
 }
 
 void BaasManager::OnSave(const std::optional<SaveList>& saves) {

@@ -32,6 +32,7 @@ class BaasManagerBuilder {
   public:
     using UserCallback = std::function<void(const cv::User& user)>;
     using SaveCallback = std::function<void(const cv::User& user, const std::optional<Save>& save)>;
+    using AuthDoneCallback = std::function<void(const cv::User& user, bool succeeded)>;
 
     // The user reads (or makes and stores) the uuid under the settings' preference key; without
     // settings the user has no uuid and the preferences are left alone.
@@ -41,11 +42,15 @@ class BaasManagerBuilder {
     UserCallback OnAuthSuccess;
     UserCallback OnAuthFail;
     SaveCallback OnSaveReceived;
+    // After an "auth" answer has been handled in full (every slot it listed reported), with
+    // whether it succeeded: a user the service knows now, whose slots have all been seen.
+    AuthDoneCallback OnAuthDone;
 
     BaasManagerBuilder& WithUserId(std::string id, cv::User::UserIdType type);
     BaasManagerBuilder& WithOnAuthSuccessCallback(UserCallback callback);
     BaasManagerBuilder& WithOnAuthFailCallback(UserCallback callback);
     BaasManagerBuilder& WithOnSaveReceivedCallback(SaveCallback callback);
+    BaasManagerBuilder& WithOnAuthDoneCallback(AuthDoneCallback callback);
 
     // A manager with a copy of this builder.
     std::shared_ptr<BaasManager> Build() const;
@@ -64,7 +69,7 @@ class BaasManager : public std::enable_shared_from_this<BaasManager> {
     bool SaveToCloud(const std::string& slot, const std::string& data, double progress);
 
     // With a result: the user is updated from it (OnAuthSuccess or OnAuthFail), then its slots go
-    // to OnSave. Without one: OnAuthFail, then OnSaveReceived with none.
+    // to OnSave. Without one: OnAuthFail, then OnSaveReceived with none. OnAuthDone last.
     void OnAuth(const std::optional<AuthRequest::AuthResponse>& response);
     // None: OnSaveReceived with none. Otherwise OnSaveReceived once per slot, in order.
     void OnSave(const std::optional<SaveList>& saves);

@@ -31,6 +31,7 @@ bool ServerSaveConnector::Init(const std::string& userId, OnUpdated onUpdated) {
                   .WithOnAuthFailCallback([this](const User& user) { OnAuthFail(user); })
                   .WithOnSaveReceivedCallback(
                       [this](const User&, const std::optional<cv::Save>& save) { OnSaveReceived(save); })
+                  .WithOnAuthDoneCallback([this](const User&, bool succeeded) { OnAuthDone(succeeded); })
                   .Build();
     return manager->Connect();
 }
@@ -56,13 +57,39 @@ void ServerSaveConnector::OnSaveReceived(const std::optional<cv::Save>& save) {
     // Names come from the service: logged as any of its text is.
     Log::Info("OnSaveReceived for slot " + BaseRequest::LoggableText(save->Slot));
     if (save->Slot != PlayerSlot) return;
+    if (save->Data.find_first_not_of(" \t\r\n") == std::string::npos) {
+        // Holds no progress: never a reason to replace what is played here.
+        Log::Warning("Cloud save: the \"player\" slot is empty; it was not loaded");
+        return;
+    }
     PlayerDecodeResult decoded = PrefsSaveConnector::GetPlayerFromSave(save->Data);
     if (!decoded.Ok()) {
         Log::Error("Cloud save: the \"player\" slot cannot be read (" + decoded.Error +
                    "); it was not loaded");
+        if (!delivered) {
+            sawUnreadablePlayer = true;
+            problem = SaveProblem{SaveProblemKind::PlayerUnreadable, {},
+                                  "the cloud-save service's \"player\" slot cannot be read (" + decoded.Error + ")"};
+        }
         return;
     }
+    delivered = true;
+    problem.reset();
     if (onUpdated) onUpdated(std::move(decoded.Player));
+}
+
+void ServerSaveConnector::OnAuthDone(bool succeeded) {
+    if (delivered) return;
+    if (!succeeded) {
+        problem = SaveProblem{SaveProblemKind::Other, {}, "the cloud-save service could not be reached or did not accept this device"};
+        return;
+    }
+    // A stored copy that cannot be read is left for the player to decide about.
+    if (sawUnreadablePlayer) return;
+    Log::Info("Cloud save: no saved player for this user yet; a new game starts");
+    PlayerDecodeResult fresh = PrefsSaveConnector::GetPlayerFromSave(std::nullopt);
+    delivered = true;
+    if (onUpdated) onUpdated(std::move(fresh.Player));
 }
 
 }  // namespace cv

@@ -36,7 +36,8 @@ float MostWorkers(const BuildingInfo& info) {
 
 void UnitsIndicator::Update(float) {
     Player* current = GameContext::CurrentPlayer();
-    if (!lookedUp || current != player) {
+    // Until the screen's start has made the village's record there is none to find: look again.
+    if (!lookedUp || current != player || location == nullptr) {
         player = current;
         location = current != nullptr ? current->CurrentLocation() : nullptr;
         lookedUp = true;

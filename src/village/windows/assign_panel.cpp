@@ -13,8 +13,8 @@
 
 namespace cv {
 
-void AssignPanel::SetParts(Image* iconImage, Text* titleText, Node* workersHolder, Text* amount,
-                           HoldableButton* plus, HoldableButton* minus) {
+void AssignPanel::SetParts(Image* iconImage, Text* titleText, Node* workersHolder, Text* amount, HoldableButton* plus,
+                           HoldableButton* minus) {
     icon = iconImage;
     title = titleText;
     workers = workersHolder;
@@ -39,7 +39,9 @@ void AssignPanel::Init(cv::Building* value, std::function<void()> onChangeCallba
     onChange = std::move(onChangeCallback);
 }
 
-Node* AssignPanel::PlusButton() const { return plusButton != nullptr ? plusButton->node() : nullptr; }
+Node* AssignPanel::PlusButton() const {
+    return plusButton != nullptr ? plusButton->node() : nullptr;
+}
 
 void AssignPanel::Show(const std::string& slotId, int freeWorkers) {
     if (building == nullptr) return;

@@ -50,7 +50,8 @@ int AssignWindow::GetFreeWorkers(const Balance* balance, Player* player) {
             for (const auto& playerSlot : location->Slots) {
                 const Building* building = playerSlot->Building.get();
                 if (building == nullptr || building->Id() != buildingInfo->Id()) continue;
-                capacity += RoundHalfToEven(BuildingHelper::GetVariableValue(*building, *buildingInfo, "workers", 0.0f, true));
+                capacity +=
+                    RoundHalfToEven(BuildingHelper::GetVariableValue(*building, *buildingInfo, "workers", 0.0f, true));
             }
         }
         break;
@@ -105,8 +106,8 @@ void AssignWindow::FitRows(bool opening) {
     // The sheet is as tall as the rows it shows, so the village stays in view above it.
     const int visible = std::clamp(shownRows, 1, std::max(1, sizing.maxVisibleRows));
     if (sizing.frame != nullptr) {
-        const float rows = static_cast<float>(visible) * sizing.rowHeight +
-                           static_cast<float>(visible - 1) * sizing.rowSpacing;
+        const float rows =
+            static_cast<float>(visible) * sizing.rowHeight + static_cast<float>(visible - 1) * sizing.rowSpacing;
         sizing.frame->SetHeight(sizing.chrome + rows);
     }
     if (sizing.noRows != nullptr) sizing.noRows->SetActive(shownRows == 0);
@@ -119,11 +120,17 @@ void AssignWindow::FitRows(bool opening) {
     }
 }
 
-void AssignWindow::Hide() { node()->SetActive(false); }
+void AssignWindow::Hide() {
+    node()->SetActive(false);
+}
 
-void AssignWindow::OnChange() { Show(balance, player); }
+void AssignWindow::OnChange() {
+    Show(balance, player);
+}
 
-bool AssignWindow::IsShown() const { return node()->ActiveSelf(); }
+bool AssignWindow::IsShown() const {
+    return node()->ActiveSelf();
+}
 
 AssignPanel* AssignWindow::PanelFor(const std::string& slotId) const {
     for (AssignPanel* panel : panels) {

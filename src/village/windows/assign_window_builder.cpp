@@ -132,9 +132,9 @@ void BuildFreeWorkers(Node* window, Text*& freeLabel, Node*& zero, Node*& nonZer
     RectTransform* zeroRt = ui::MakeRect(s, "zeroWorkers");
     Image* warning = ui::MakeIcon(zeroRt->node(), "Icon", "cottage");
     ui::Place(warning->GetRectTransform(), {0.0f, 0.5f}, {66.0f, 0.0f}, {76.0f, 76.0f});
-    Text* hint = Label(zeroRt->node(), "Caption", "No free workers: build or upgrade cottages", 34.0f,
-                       palette::Terracotta, TextAnchor::MiddleLeft, false, {0.0f, 0.5f}, {124.0f, 0.0f},
-                       {680.0f, 96.0f}, {0.0f, 0.5f});
+    Text* hint =
+        Label(zeroRt->node(), "Caption", "No free workers: build or upgrade cottages", 34.0f, palette::Terracotta,
+              TextAnchor::MiddleLeft, false, {0.0f, 0.5f}, {124.0f, 0.0f}, {680.0f, 96.0f}, {0.0f, 0.5f});
     hint->SetWrap(true);
     ui::Localize(hint, "assign_no_free");
 
@@ -177,7 +177,8 @@ AssignWindow* BuildAssignWindow(Node* canvas, int rows) {
     HoldableButton* close =
         MakeHoldableButton(window, "OnCloseClick", "", {1.0f, 1.0f}, {-86.0f, -76.0f}, {104.0f, 104.0f}, closeLook);
     close->SetHoldeable(false);
-    if (Node* icon = close->node()->Find("Icon")) ui::Place(icon->GetRectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f});
+    if (Node* icon = close->node()->Find("Icon"))
+        ui::Place(icon->GetRectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f});
 
     Text* freeLabel = nullptr;
     Node* zero = nullptr;
@@ -194,9 +195,9 @@ AssignWindow* BuildAssignWindow(Node* canvas, int rows) {
     scroll->SetVertical(false);
     scroll->SetMovementType(MovementType::Elastic);
 
-    Text* noRows = Label(window, "noRows", "No building here takes workers yet", 38.0f, palette::Bark,
-                         TextAnchor::MiddleCenter, false, {0.5f, 0.0f},
-                         {0.0f, BottomMargin + RowsPadding + RowHeight * 0.5f}, {RowWidth, RowHeight});
+    Text* noRows =
+        Label(window, "noRows", "No building here takes workers yet", 38.0f, palette::Bark, TextAnchor::MiddleCenter,
+              false, {0.5f, 0.0f}, {0.0f, BottomMargin + RowsPadding + RowHeight * 0.5f}, {RowWidth, RowHeight});
     ui::Localize(noRows, "assign_none");
     noRows->node()->SetActive(false);
 

@@ -46,7 +46,9 @@ void RewardUI::Start() {
     if (priceView != nullptr) priceView->Show(price);
 }
 
-bool RewardUI::CanBuy() const { return player != nullptr && player->Wallet.Has(price, Time); }
+bool RewardUI::CanBuy() const {
+    return player != nullptr && player->Wallet.Has(price, Time);
+}
 
 void RewardUI::Update(float) {
     if (buy != nullptr) buy->SetInteractable(CanBuy());

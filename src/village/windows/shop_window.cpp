@@ -4,10 +4,16 @@
 
 namespace cv {
 
-void ShopWindow::Init() { Show(false); }
+void ShopWindow::Init() {
+    Show(false);
+}
 
-void ShopWindow::Show(bool show) { node()->SetActive(show); }
+void ShopWindow::Show(bool show) {
+    node()->SetActive(show);
+}
 
-bool ShopWindow::IsShown() const { return node()->ActiveSelf(); }
+bool ShopWindow::IsShown() const {
+    return node()->ActiveSelf();
+}
 
 }  // namespace cv

@@ -127,7 +127,8 @@ ShopWindow* BuildShopWindow(Node* canvas, const ShopCatalogue& catalogue) {
     HoldableButton* close =
         MakeHoldableButton(p, "OnCloseClick", "", {1.0f, 1.0f}, {-92.0f, -88.0f}, {108.0f, 108.0f}, closeLook);
     close->SetHoldeable(false);
-    if (Node* icon = close->node()->Find("Icon")) ui::Place(icon->GetRectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {62.0f, 62.0f});
+    if (Node* icon = close->node()->Find("Icon"))
+        ui::Place(icon->GetRectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {62.0f, 62.0f});
 
     const float viewportHeight = PanelHeight - HeaderHeight - 30.0f;
     RectTransform* viewport = ui::MakeFixed(p, "Lots", {0.5f, 0.0f}, {0.0f, 30.0f + viewportHeight * 0.5f},
