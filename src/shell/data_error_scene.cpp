@@ -86,19 +86,22 @@ void DataErrorScene::Build(Scene& scene, const DataProblemReport& report) {
     ui::Place(card, {0.0f, 1.0f}, {Inset, y}, {TextWidth, commandHeight + 44.0f}, {0.0f, 1.0f});
     y -= commandHeight + 44.0f + 44.0f;
 
-    // The problems, as many as fit above the button.
-    const float listBottom = -PanelHeight + 260.0f;
+    // The problems, as many as fit above the button, with room kept for the line that counts
+    // the rest.
+    const float moreRoom = report.Errors.size() > 1 ? 2 * LineHeight + 8.0f : 0.0f;
+    const float listBottom = -PanelHeight + 260.0f + moreRoom;
     std::size_t shown = 0;
     for (const std::string& line : report.Errors) {
-        if (shown == MaxShown || y - 2 * LineHeight < listBottom) break;
+        if (shown == MaxShown || y - 2 * LineHeight - 4.0f < listBottom) break;
         const DataProblemParts parts = SplitDataProblem(line);
         Node* entry = p->CreateChild("Problem" + std::to_string(shown));
         entry->AddComponent<RectTransform>()->Stretch();
         ShapeGraphic* bullet = ui::MakeShape(entry, "Bullet", ShapeKind::Ellipse, palette::Terracotta);
-        ui::Place(bullet->GetRectTransform(), {0.0f, 1.0f}, {Inset + 4.0f, y - 16.0f}, {18.0f, 18.0f}, {0.0f, 1.0f});
+        ui::Place(bullet->GetRectTransform(), {0.0f, 1.0f}, {Inset + 4.0f, y - 14.0f}, {18.0f, 18.0f}, {0.0f, 1.0f});
         Text* file = ui::MakeLabel(entry, "File", ShownFile(parts.File, report.DataDir), DetailSize,
                                    palette::Bark, TextAnchor::UpperLeft, true);
-        y -= PlaceTextBlock(file, Inset + 40.0f, y, TextWidth - 40.0f, DetailSize, 2) + 4.0f;
+        const int fileRoom = (y - listBottom) >= 3 * LineHeight + 4.0f ? 2 : 1;
+        y -= PlaceTextBlock(file, Inset + 40.0f, y, TextWidth - 40.0f, DetailSize, fileRoom) + 4.0f;
         const int room = std::max(1, static_cast<int>((y - listBottom) / LineHeight));
         Text* detail = ui::MakeLabel(entry, "Detail", parts.Detail, DetailSize, palette::Cocoa, TextAnchor::UpperLeft);
         y -= PlaceTextBlock(detail, Inset + 40.0f, y, TextWidth - 40.0f, DetailSize, std::min(room, 4)) + 28.0f;
@@ -110,7 +113,7 @@ void DataErrorScene::Build(Scene& scene, const DataProblemReport& report) {
                                    "…and " + std::to_string(more) + (more == 1 ? " more problem" : " more problems") +
                                        ": the command above lists them all.",
                                    DetailSize, palette::Slate, TextAnchor::UpperLeft);
-        PlaceTextBlock(rest, Inset, std::max(y, listBottom + 2 * LineHeight), TextWidth, DetailSize, 2);
+        PlaceTextBlock(rest, Inset, y, TextWidth, DetailSize, 2);
     }
 
     ShellButton* close = MakeShellButton(p, "CloseButton", "Close the game", {0.5f, 0.0f}, {0.0f, 130.0f},

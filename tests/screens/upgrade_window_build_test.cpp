@@ -161,6 +161,24 @@ TEST_F(UpgradeWindowRequirementTest, ARequiredBuildingIsListedInsteadOfThePrice)
     EXPECT_EQ(PriceOf("UpgradeWindowBuildPanel/priceView"), (std::vector<std::string>{"wood 10", "time 20"}));
 }
 
+TEST_F(UpgradeWindowRequirementTest, TheBuildPriceIsWhatTheBuildingWillCost) {
+    BuildingAt("farm_9")->SetRank(2);
+    Multipliers::Multiplier cheaper;
+    cheaper.Target = "bakery_9_1/price";
+    cheaper.Source = "test";
+    cheaper.Value = 0.5f;
+    player->Multipliers.SetMultiplier(cheaper, false);
+    player->Wallet.Sub("wood", player->Wallet.Get("wood") - 5.0f);
+    ShowSlot("bakery_9");
+    EXPECT_EQ(PriceOf("UpgradeWindowBuildPanel/priceView"), (std::vector<std::string>{"wood 5", "time 20"}))
+        << "the price multiplier halves the wood, never the time";
+    Step();
+    ASSERT_TRUE(Button("UpgradeWindowBuildPanel/OnBuildClick")->Interactable()) << "5 wood pay for it";
+    Press("UpgradeWindowBuildPanel/OnBuildClick");
+    EXPECT_EQ(player->Wallet.Get("wood"), 0.0f);
+    EXPECT_EQ(BuildingAt("bakery_9")->BuildTimerTarget(), 20.0f);
+}
+
 TEST_F(UpgradeWindowRequirementTest, TappingARequirementGoesToThatBuilding) {
     // A camera and a layout with one view per slot, the farm's well away from the middle.
     Scene* scene = SceneManager::Main().ActiveScene();

@@ -125,6 +125,14 @@ TEST_F(UpgradeWindowShot, AHouse) {
     EXPECT_TRUE(Drew("Residents"));
 }
 
+TEST_F(UpgradeWindowShot, AHouseWithRoomForMore) {
+    Enter("village_1");
+    At("house_1")->SetRank(2);
+    player->Wallet.Add("wheat", 40.0f);
+    ShootSlot("house_1", "upgrade_window_house_rank2");
+    EXPECT_TRUE(Drew("Level 0"));
+}
+
 TEST_F(UpgradeWindowShot, ABonusMonumentAtItsTopRank) {
     Enter("village_1");
     Building* statue = At("statue_1");

@@ -158,6 +158,7 @@ TEST_F(ScenarioRunnerTest, ATapPressesTheNamedButtonOnceAndTheExpectationsHold) 
         "expect text Count \"Count\"\n"
         "expect visible Count\n"
         "expect interactable Count\n"
+        "expect disabled Locked\n"
         "expect hidden Secret\n"
         "expect hidden Ghost\n"
         "expect hidden Nobody\n"
@@ -171,7 +172,7 @@ TEST_F(ScenarioRunnerTest, ATapPressesTheNamedButtonOnceAndTheExpectationsHold) 
         "expect text Price \"<b>15</b>\"\n");
     EXPECT_TRUE(runner->Passed()) << runner->Failure();
     EXPECT_EQ(runner->ExitCode(), 0);
-    EXPECT_EQ(runner->Held(), 15);
+    EXPECT_EQ(runner->Held(), 16);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(wellClicks->clicks, 1);
 }
@@ -239,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"NoSuchPath", "tap Rows/Row3/Plus", "nothing matches the path \"Rows/Row3/Plus\""},
         FailingCase{"Visible", "expect hidden Count", "\"Count\" is visible: Canvas/Count"},
         FailingCase{"Locked", "expect interactable Locked", "\"Locked\" is not interactable"},
+        FailingCase{"Unlocked", "expect disabled Count", "\"Count\" is interactable"},
         FailingCase{"NoButton", "expect interactable Counter", "\"Counter\" has no button: Canvas/Counter"},
         FailingCase{"OtherScene", "expect scene Location", "the active scene is \"Test\""},
         FailingCase{"OffScreen", "tap Far", "Canvas/Far is off screen: its centre is at window pixel 1770,480 of 540x960"},

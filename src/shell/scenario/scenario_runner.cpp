@@ -237,6 +237,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const Command& c) {
         case CommandKind::ExpectVisible: return ExpectVisible(c);
         case CommandKind::ExpectHidden: return ExpectHidden(c);
         case CommandKind::ExpectInteractable: return ExpectInteractable(c);
+        case CommandKind::ExpectDisabled: return ExpectDisabled(c);
         case CommandKind::ExpectText: return ExpectText(c);
         case CommandKind::ExpectWallet: return ExpectWallet(c);
         case CommandKind::ExpectScene: return ExpectScene(c);
@@ -360,6 +361,15 @@ ScenarioRunner::Outcome ScenarioRunner::ExpectInteractable(const Command& c) {
     const std::optional<bool> answer = Interactable(*node);
     if (!answer) return NotYet(Quote(c.Target) + " has no button: " + node->Path());
     if (!*answer) return NotYet(Quote(c.Target) + " is not interactable");
+    return Outcome::Done;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectDisabled(const Command& c) {
+    const Node* node = Find(c);
+    if (node == nullptr) return NotYet(progress->found);
+    const std::optional<bool> answer = Interactable(*node);
+    if (!answer) return NotYet(Quote(c.Target) + " has no button: " + node->Path());
+    if (*answer) return NotYet(Quote(c.Target) + " is interactable");
     return Outcome::Done;
 }
 

@@ -85,6 +85,7 @@ class ScenarioRunner {
     Outcome ExpectVisible(const Command& c);
     Outcome ExpectHidden(const Command& c);
     Outcome ExpectInteractable(const Command& c);
+    Outcome ExpectDisabled(const Command& c);
     Outcome ExpectText(const Command& c);
     Outcome ExpectWallet(const Command& c);
     Outcome ExpectScene(const Command& c);

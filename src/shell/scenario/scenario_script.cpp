@@ -95,7 +95,7 @@ constexpr std::string_view WaitForm = "wait SECONDS";
 constexpr std::string_view AwayForm = "away SECONDS";
 constexpr std::string_view GiveForm = "give KEY AMOUNT";
 constexpr std::string_view ScreenshotForm = "screenshot FILE.png";
-constexpr std::string_view Expectations = "visible, hidden, interactable, text, wallet or scene";
+constexpr std::string_view Expectations = "visible, hidden, interactable, disabled, text, wallet or scene";
 
 class LineParser {
   public:
@@ -161,6 +161,7 @@ class LineParser {
         if (what == "visible") return node(CommandKind::ExpectVisible, "expect visible NAME");
         if (what == "hidden") return node(CommandKind::ExpectHidden, "expect hidden NAME");
         if (what == "interactable") return node(CommandKind::ExpectInteractable, "expect interactable NAME");
+        if (what == "disabled") return node(CommandKind::ExpectDisabled, "expect disabled NAME");
         if (what == "scene") {
             c.Kind = CommandKind::ExpectScene;
             if (w.size() != 3) return Expected("expect scene NAME");
@@ -322,6 +323,7 @@ std::string_view CommandName(CommandKind kind) {
         case CommandKind::ExpectVisible: return "expect visible";
         case CommandKind::ExpectHidden: return "expect hidden";
         case CommandKind::ExpectInteractable: return "expect interactable";
+        case CommandKind::ExpectDisabled: return "expect disabled";
         case CommandKind::ExpectText: return "expect text";
         case CommandKind::ExpectWallet: return "expect wallet";
         case CommandKind::ExpectScene: return "expect scene";

@@ -7,6 +7,7 @@
 //   tap NAME                    hold NAME SECONDS            drag NAME DX,DY
 //   wait SECONDS                away SECONDS                 give KEY AMOUNT
 //   expect visible NAME         expect hidden NAME           expect interactable NAME
+//   expect disabled NAME        (a shown button that cannot be pressed: greyed out)
 //   expect text NAME "part"     expect wallet KEY >= N       expect scene NAME
 //   screenshot FILE.png
 //
@@ -30,6 +31,7 @@ enum class CommandKind {
     ExpectVisible,
     ExpectHidden,
     ExpectInteractable,
+    ExpectDisabled,
     ExpectText,
     ExpectWallet,
     ExpectScene,

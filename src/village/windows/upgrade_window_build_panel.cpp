@@ -63,7 +63,9 @@ void UpgradeWindowBuildPanel::Show() {
         Hide();
         return;
     }
-    if (priceView != nullptr) priceView->Show(nextRank->Price);
+    // What UpgradeRank will charge: the rank's price scaled by the building's price multipliers.
+    price = BuildingHelper::GetUpgradeRankPrice(*player, *building, *buildingInfo).value_or(nextRank->Price);
+    if (priceView != nullptr) priceView->Show(price);
 
     isLimitedByDepend = false;
     const BuildingUpgradeInfo* first = buildingInfo->Upgrades.empty() ? nullptr : &buildingInfo->Upgrades.front();
@@ -89,7 +91,7 @@ void UpgradeWindowBuildPanel::Show() {
 
 void UpgradeWindowBuildPanel::Update(float) {
     if (nextRank == nullptr || buildButton == nullptr || !buildButton->node()->ActiveInHierarchy()) return;
-    buildButton->SetInteractable(player->Wallet.Has(nextRank->Price, "time"));
+    buildButton->SetInteractable(player->Wallet.Has(price, "time"));
 }
 
 void UpgradeWindowBuildPanel::OnBuildClick() {

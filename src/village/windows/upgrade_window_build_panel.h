@@ -3,6 +3,7 @@
 // building must stand first, the list of those buildings.
 #include <vector>
 
+#include "economy/key_value_list.h"
 #include "village/windows/upgrade_window_panel.h"
 
 namespace cv {
@@ -34,6 +35,7 @@ class UpgradeWindowBuildPanel : public UpgradeWindowPanel {
 
   private:
     const BuildingRankInfo* nextRank = nullptr;
+    ResourceList price;
     bool isLimitedByDepend = false;
     std::vector<UpgradeWindowBuildRequirement*> dependencies;
     Node* dependenciesHolder = nullptr;

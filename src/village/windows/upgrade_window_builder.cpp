@@ -72,7 +72,7 @@ void BuildHeader(Node* sheet, UpgradeWindow* window, UpgradeWindow::Parts& parts
     parts.rankHolder = chip->node();
 
     parts.descValue = Label(sheet, "descValue", "", 34.0f, palette::Bark, TextAnchor::UpperLeft);
-    TopLeft(parts.descValue->GetRectTransform(), 226.0f, 114.0f, SheetWidth - 226.0f - 32.0f, 126.0f);
+    TopLeft(parts.descValue->GetRectTransform(), 226.0f, 114.0f, SheetWidth - 226.0f - 48.0f, 126.0f);
 
     // The workers row: how many work here of how many the rank allows, and the way to change it.
     RoundedRect* row = Rounded(sheet, "assignPanel", palette::Cream, 30.0f);
