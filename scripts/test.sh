@@ -1,12 +1,59 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds everything with sanitizers, runs a bounded fuzz pass of each fuzz
-# target, then every test (the test summary is the last thing printed).
-set -euo pipefail
+# Sets the machine up, builds everything with sanitizers, fuzzes every fuzz target for a bounded
+# time (side by side, see scripts/fuzz.sh), runs every test, and ends with one line that sums up
+# the whole run: "N passed, M failed", counting each test and each fuzz target once.
+#
+#   CAT_VILLAGE_SKIP_FUZZ=1        no fuzzing (the clang build is skipped too)
+#   CAT_VILLAGE_FUZZ_SECONDS=N     seconds each fuzz target runs (default 60)
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug
-if [ "${CAT_VILLAGE_SKIP_FUZZ:-0}" != "1" ]; then
-  bash scripts/fuzz.sh "${CAT_VILLAGE_FUZZ_SECONDS:-60}"
+started=$(date +%s)
+
+closing() {  # passed failed what
+  local elapsed=$(($(date +%s) - started))
+  echo "test.sh: $3, in $((elapsed / 60)) min $((elapsed % 60)) s"
+  echo "$1 passed, $2 failed"
+}
+
+if ! bash scripts/setup.sh || ! cmake --preset debug >/dev/null || ! cmake --build --preset debug; then
+  closing 0 1 "the build failed (see above), nothing was tested"
+  exit 1
 fi
-ctest --preset debug
+
+fuzz_targets=$(ls fuzz/fuzz_*.cpp 2>/dev/null | wc -l)
+fuzz_seconds="${CAT_VILLAGE_FUZZ_SECONDS:-60}"
+fuzz_failed=0
+fuzz_what="no fuzzing (CAT_VILLAGE_SKIP_FUZZ=1)"
+if [ "${CAT_VILLAGE_SKIP_FUZZ:-0}" != "1" ] && [ "$fuzz_targets" -gt 0 ]; then
+  fuzz_log=$(mktemp)
+  bash scripts/fuzz.sh "$fuzz_seconds" | tee "$fuzz_log"
+  fuzz_code=${PIPESTATUS[0]}
+  # The targets that did not hold; when the fuzz build itself broke, all of them.
+  fuzz_failed=$(grep -c '^fuzz: .* FAILED' "$fuzz_log" || true)
+  if [ "$fuzz_code" -ne 0 ] && [ "$fuzz_failed" -eq 0 ]; then fuzz_failed=$fuzz_targets; fi
+  rm -f "$fuzz_log"
+  fuzz_what="$fuzz_targets fuzz targets of ${fuzz_seconds} s"
+else
+  fuzz_targets=0
+fi
+
+ctest_log=$(mktemp)
+ctest --preset debug | tee "$ctest_log"
+ctest_code=${PIPESTATUS[0]}
+# "100% tests passed, 0 tests failed out of 1234"
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$ctest_log" | tail -n 1)
+rm -f "$ctest_log"
+if [ -n "$summary" ]; then
+  tests_total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  tests_failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+else
+  tests_total=0
+  tests_failed=1  # ctest ended without its summary
+fi
+if [ "$ctest_code" -ne 0 ] && [ "$tests_failed" -eq 0 ]; then tests_failed=1; fi
+
+passed=$((tests_total - tests_failed + fuzz_targets - fuzz_failed))
+failed=$((tests_failed + fuzz_failed))
+[ "$passed" -ge 0 ] || passed=0
+closing "$passed" "$failed" "$tests_total tests and $fuzz_what"
+[ "$failed" -eq 0 ]

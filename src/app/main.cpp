@@ -166,6 +166,11 @@ int main(int argc, char** argv) {
         settings.FileName = *options.Script;
         settings.Probes.push_back(&HoldableButtonInteractable);
         settings.Screenshot = [&app](const std::string& path, std::string* e) { return app.SaveScreenshot(path, e); };
+        // Nobody watches a headless script: only the frames it photographs are drawn.
+        if (options.Headless) {
+            app.SetDrawOnDemand(true);
+            settings.RequestDraw = [&app] { app.RequestDraw(); };
+        }
         runner = std::make_unique<cv::scenario::ScenarioRunner>(std::move(script), std::move(settings));
         runner->OnFinished = [&app] { app.RequestQuit(); };
         runner->Start();

@@ -111,7 +111,8 @@ void PrefsStore::Open() {
         unreadable.clear();
         // A WAL-mode file needs its -shm file beside it; in a folder that cannot be written SQLite
         // cannot make one, so the file is read as it stands on disk instead.
-        if ((code & 0xff) == SQLITE_CANTOPEN && fileExisted && OpenFrozen()) {
+        const bool cannotMakeShm = (code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY;
+        if (cannotMakeShm && fileExisted && OpenFrozen()) {
             Fail(Problem::ReadOnly, "its folder is read-only; changes cannot be saved");
             return;
         }

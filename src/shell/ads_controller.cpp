@@ -12,6 +12,11 @@ std::unique_ptr<AdsController>& Slot() {
     return instance;
 }
 
+// The live controller, as a plain pointer that is never destroyed: Current() stays safe to ask
+// from any destructor at the end of the process, whichever static went first.
+AdsController* live = nullptr;
+std::uint64_t lastSerial = 0;
+
 }  // namespace
 
 AdsController* AdsController::Instance() {
@@ -23,7 +28,7 @@ AdsController* AdsController::Instance() {
 }
 
 AdsController* AdsController::Current() {
-    return Slot().get();
+    return live;
 }
 
 AdsController* AdsController::Install(std::unique_ptr<RewardedVideoService> service) {
@@ -37,9 +42,14 @@ void AdsController::ResetInstance() {
     Slot().reset();
 }
 
-AdsController::AdsController(std::unique_ptr<RewardedVideoService> service) : service(std::move(service)) {}
+AdsController::AdsController(std::unique_ptr<RewardedVideoService> service)
+    : service(std::move(service)), serial(++lastSerial) {
+    live = this;
+}
 
-AdsController::~AdsController() = default;
+AdsController::~AdsController() {
+    if (live == this) live = nullptr;
+}
 
 bool AdsController::IsRewardedVideoLoaded() const {
     return service->IsRewardedVideoReady();

@@ -3,6 +3,7 @@
 //
 // Plain C++ for now: the app loop calls Update(deltaTime) once per frame, which drives the
 // service (and so delivers its callbacks on the main loop).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ class AdsController {
     // The controller, made on first use with the local service; none once the application is
     // quitting.
     static AdsController* Instance();
-    // The controller if one exists; never makes one.
+    // The controller if one exists; never makes one. Safe to ask at any point of the process's
+    // end, also after the controller went.
     static AdsController* Current();
     // Makes the controller with the given service (the app's choice, or a test double). An
     // existing controller is kept and returned as it is.
@@ -46,11 +48,15 @@ class AdsController {
     void Update(float deltaTime);
 
     RewardedVideoService& Service() const { return *service; }
+    // Different for every controller made in the run (one made later at a freed address is
+    // still another controller).
+    std::uint64_t Serial() const { return serial; }
 
   private:
     explicit AdsController(std::unique_ptr<RewardedVideoService> service);
 
     std::unique_ptr<RewardedVideoService> service;
+    std::uint64_t serial = 0;
 };
 
 }  // namespace cv

@@ -19,6 +19,9 @@ std::unique_ptr<AnalyticsController>& Slot() {
     return instance;
 }
 
+// As for the ads controller: a pointer that outlives every static, for Current().
+AnalyticsController* live = nullptr;
+
 constexpr std::int64_t SecondsPerDay = 86400;
 
 }  // namespace
@@ -34,7 +37,7 @@ AnalyticsController* AnalyticsController::Instance() {
 }
 
 AnalyticsController* AnalyticsController::Current() {
-    return Slot().get();
+    return live;
 }
 
 AnalyticsController* AnalyticsController::Install(std::unique_ptr<AnalyticsService> service) {
@@ -65,14 +68,22 @@ void AnalyticsController::ResetInstance() {
 
 AnalyticsController::AnalyticsController(std::unique_ptr<AnalyticsService> service)
     : service(std::move(service)) {
+    live = this;
     ads = AdsController::Instance();
     player = CurrentPlayer();
-    if (ads) initialisedHandle = ads->SubscribeInitialised([this] { isSdkInitialized = true; });
+    if (ads) {
+        adsSerial = ads->Serial();
+        initialisedHandle = ads->SubscribeInitialised([this] { isSdkInitialized = true; });
+    }
 }
 
 AnalyticsController::~AnalyticsController() {
-    // The ads controller may have gone first (then its notice went with it).
-    if (ads && AdsController::Current() == ads) ads->UnsubscribeInitialised(initialisedHandle);
+    if (live == this) live = nullptr;
+    // Only the very controller subscribed to is told; when it went first (its notice went with
+    // it), nothing of it is touched. Current() never reads a destroyed static.
+    AdsController* current = AdsController::Current();
+    if (ads != nullptr && current != nullptr && current->Serial() == adsSerial)
+        current->UnsubscribeInitialised(initialisedHandle);
 }
 
 Player* AnalyticsController::CurrentPlayer() {

@@ -4,6 +4,7 @@
 //
 // Plain C++ for now: the app loop calls Update(deltaTime) once per frame; the start sequence
 // waits in it for the ads service's initialised notice, then reports the play time every 5 s.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,7 @@ class AnalyticsController {
     bool started = false;
     double sinceLifetime = 0.0;
     RewardedVideoService::Handle initialisedHandle = 0;
+    std::uint64_t adsSerial = 0;
 };
 
 }  // namespace cv

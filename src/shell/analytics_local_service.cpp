@@ -1,12 +1,36 @@
 #include "shell/analytics_local_service.h"
 
+#include <sqlite3.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "common/log.h"
 #include "persistence/data_directory.h"
 #include "persistence/save_controller.h"
 
 namespace cv {
+namespace {
+
+LocalAnalyticsService::FreeSpaceProbe& Probe() {
+    static LocalAnalyticsService::FreeSpaceProbe probe;
+    return probe;
+}
+
+std::uintmax_t FreeBytes(const std::filesystem::path& file) {
+    if (const auto& probe = Probe()) return probe(file);
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(file.parent_path(), ec);
+    // Unknown is not "full": the cap on the file still holds.
+    return ec ? std::numeric_limits<std::uintmax_t>::max() : space.available;
+}
+
+}  // namespace
+
+void LocalAnalyticsService::SetFreeSpaceProbe(FreeSpaceProbe probe) {
+    Probe() = std::move(probe);
+}
 
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path file) : file(std::move(file)) {
     auto fail = [this](const std::string& why) {
@@ -30,7 +54,51 @@ LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path file) : file(
                  "NOT NULL, "
                  "kind TEXT NOT NULL, name TEXT NOT NULL, value, properties TEXT)")) {
         fail(SqliteDatabase::Describe(db.ErrorCode()) + " (" + db.ErrorMessage() + ")");
+        return;
     }
+    // The cap: a full record fails an insert with "disk full" instead of growing (a file from
+    // before the cap keeps its size until rows give way and the file is compacted).
+    const std::string pages = std::to_string(MaxFileBytes / 4096);
+    db.Exec("PRAGMA page_size=4096");
+    db.Exec(("PRAGMA max_page_count=" + pages).c_str());
+    db.Exec("PRAGMA journal_size_limit=1048576");
+    db.Exec("PRAGMA wal_autocheckpoint=256");
+    Housekeeping();
+    std::error_code ec;
+    if (std::filesystem::file_size(this->file, ec) > MaxFileBytes && !ec) {
+        // A record from before the cap: only the newest rows stay, and the file shrinks to fit.
+        auto trim = db.Prepare("DELETE FROM analytics WHERE id <= (SELECT max(id) FROM analytics) - ?1");
+        if (trim.Valid()) {
+            trim.Bind(1, static_cast<std::int64_t>(RowsKeptWhenCompacting));
+            trim.Step();
+        }
+        if (!diskLow) db.Exec("VACUUM");
+    }
+}
+
+bool LocalAnalyticsService::Housekeeping() {
+    sinceCheck = 0;
+    diskLow = FreeBytes(file) < MinFreeBytes;
+    if (diskLow && !reportedLowDisk) {
+        reportedLowDisk = true;
+        Log::Warning("Analytics file " + file.string() +
+                     ": the disk is nearly full; analytics are not recorded, so the save keeps its room");
+    }
+    auto old = db.Prepare("DELETE FROM analytics WHERE time < ?1");
+    if (old.Valid()) {
+        old.Bind(1, static_cast<std::int64_t>(SaveController::GetTimestamp() - MaxAgeSeconds));
+        old.Step();
+    }
+    return !diskLow;
+}
+
+bool LocalAnalyticsService::DropOldest() {
+    auto drop = db.Prepare(
+        "DELETE FROM analytics WHERE id IN (SELECT id FROM analytics ORDER BY id LIMIT "
+        "max(1, (SELECT count(*) FROM analytics) / 4))");
+    if (!drop.Valid()) return false;
+    drop.Step();
+    return !drop.Failed() && sqlite3_changes(db.Handle()) > 0;
 }
 
 void LocalAnalyticsService::GameStart() {
@@ -63,6 +131,21 @@ std::string LocalAnalyticsService::PropertiesJson() const {
 void LocalAnalyticsService::Record(const char* kind, const std::string& name, const AnalyticsValue* value,
                                    bool withProperties) {
     if (!db.IsOpen()) return;
+    if (++sinceCheck >= CheckEvery) Housekeeping();
+    if (diskLow) return;
+    if (Insert(kind, name, value, withProperties)) return;
+    // At the cap: the oldest rows give way, once per record.
+    if (db.ErrorCode() == SQLITE_FULL && DropOldest() && Insert(kind, name, value, withProperties)) return;
+    if (!reportedWriteFailure) {
+        // Once per run: analytics must not flood the log.
+        reportedWriteFailure = true;
+        Log::Error("Analytics file " + file.string() + ": a record was not written (" + db.ErrorMessage() +
+                   ")");
+    }
+}
+
+bool LocalAnalyticsService::Insert(const char* kind, const std::string& name, const AnalyticsValue* value,
+                                   bool withProperties) {
     auto insert =
         db.Prepare("INSERT INTO analytics (time, kind, name, value, properties) VALUES (?1, ?2, ?3, ?4, ?5)");
     if (insert.Valid()) {
@@ -83,12 +166,7 @@ void LocalAnalyticsService::Record(const char* kind, const std::string& name, co
             insert.BindNull(5);
         insert.Step();
     }
-    if ((!insert.Valid() || insert.Failed()) && !reportedWriteFailure) {
-        // Once per run: analytics must not flood the log.
-        reportedWriteFailure = true;
-        Log::Error("Analytics file " + file.string() + ": a record was not written (" + db.ErrorMessage() +
-                   ")");
-    }
+    return insert.Valid() && !insert.Failed();
 }
 
 }  // namespace cv

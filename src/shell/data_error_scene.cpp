@@ -24,6 +24,7 @@ constexpr float TextWidth = PanelWidth - 2 * Inset;
 constexpr float BodySize = 36.0f;
 constexpr float DetailSize = 34.0f;
 constexpr float LineHeight = DetailSize * 1.3f;
+constexpr float CardPadding = 28.0f;
 
 // A label of fixed width placed with its top-left corner at (x, y) of the panel's top-left
 // corner, as tall as its text needs (between one line and maxLines lines). Returns its height.
@@ -88,8 +89,15 @@ void DataErrorScene::Build(Scene& scene, const DataProblemReport& report) {
 
     // The problems, as many as fit above the button, with room kept for the line that counts
     // the rest.
+    const float cardBottom = -PanelHeight + 250.0f;
+    RectTransform* list = ui::MakePanel(p, "ProblemCard", {0.0f, 1.0f}, {0.0f, 0.0f}, {TextWidth, 100.0f},
+                                        palette::Cream, 24.0f);
+    ui::Place(list, {0.0f, 1.0f}, {Inset, y}, {TextWidth, y - cardBottom}, {0.0f, 1.0f});
+    const float left = Inset + CardPadding;
+    const float width = TextWidth - 2 * CardPadding;
+    y -= CardPadding;
     const float moreRoom = report.Errors.size() > 1 ? 2 * LineHeight + 8.0f : 0.0f;
-    const float listBottom = -PanelHeight + 260.0f + moreRoom;
+    const float listBottom = cardBottom + CardPadding + moreRoom;
     std::size_t shown = 0;
     for (const std::string& line : report.Errors) {
         if (shown == MaxShown || y - 2 * LineHeight - 4.0f < listBottom) break;
@@ -97,14 +105,14 @@ void DataErrorScene::Build(Scene& scene, const DataProblemReport& report) {
         Node* entry = p->CreateChild("Problem" + std::to_string(shown));
         entry->AddComponent<RectTransform>()->Stretch();
         ShapeGraphic* bullet = ui::MakeShape(entry, "Bullet", ShapeKind::Ellipse, palette::Terracotta);
-        ui::Place(bullet->GetRectTransform(), {0.0f, 1.0f}, {Inset + 4.0f, y - 14.0f}, {18.0f, 18.0f}, {0.0f, 1.0f});
+        ui::Place(bullet->GetRectTransform(), {0.0f, 1.0f}, {left + 4.0f, y - 14.0f}, {18.0f, 18.0f}, {0.0f, 1.0f});
         Text* file = ui::MakeLabel(entry, "File", ShownFile(parts.File, report.DataDir), DetailSize,
                                    palette::Bark, TextAnchor::UpperLeft, true);
         const int fileRoom = (y - listBottom) >= 3 * LineHeight + 4.0f ? 2 : 1;
-        y -= PlaceTextBlock(file, Inset + 40.0f, y, TextWidth - 40.0f, DetailSize, fileRoom) + 4.0f;
+        y -= PlaceTextBlock(file, left + 40.0f, y, width - 40.0f, DetailSize, fileRoom) + 4.0f;
         const int room = std::max(1, static_cast<int>((y - listBottom) / LineHeight));
         Text* detail = ui::MakeLabel(entry, "Detail", parts.Detail, DetailSize, palette::Cocoa, TextAnchor::UpperLeft);
-        y -= PlaceTextBlock(detail, Inset + 40.0f, y, TextWidth - 40.0f, DetailSize, std::min(room, 4)) + 28.0f;
+        y -= PlaceTextBlock(detail, left + 40.0f, y, width - 40.0f, DetailSize, std::min(room, 4)) + 28.0f;
         ++shown;
     }
     if (shown < report.Errors.size()) {
@@ -113,7 +121,7 @@ void DataErrorScene::Build(Scene& scene, const DataProblemReport& report) {
                                    "…and " + std::to_string(more) + (more == 1 ? " more problem" : " more problems") +
                                        ": the command above lists them all.",
                                    DetailSize, palette::Slate, TextAnchor::UpperLeft);
-        PlaceTextBlock(rest, Inset, y, TextWidth, DetailSize, 2);
+        PlaceTextBlock(rest, left, y, width, DetailSize, 2);
     }
 
     ShellButton* close = MakeShellButton(p, "CloseButton", "Close the game", {0.5f, 0.0f}, {0.0f, 130.0f},

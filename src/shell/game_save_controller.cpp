@@ -29,6 +29,18 @@ SaveController* GameSaveController() {
                                           SaveController::DefaultUserId());
 }
 
+bool RetrySaveLoad() {
+    if (SaveController::IsDestroyed()) return false;
+    // Asked without making one: Instance() would load the save right now.
+    if (started) {
+        if (SaveController* current = SaveController::Instance(); current != nullptr && current->IsLoaded()) return false;
+    }
+    SaveController::ResetInstance();
+    PrefsStore::Shared().Reopen();
+    started = false;
+    return true;
+}
+
 bool ReplaceLoadedPlayer() {
     SaveController* controller = SaveController::Instance();
     PlayerDecodeResult fresh = PrefsSaveConnector::GetPlayerFromSave(std::nullopt);

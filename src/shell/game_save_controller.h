@@ -15,6 +15,11 @@ bool GameSaveControllerStarted();
 // Tests: forget the controller (SaveController::ResetInstance) and the flag above.
 void ResetGameSaveController();
 
+// After the save could not be loaded: reads the preferences file again from scratch and forgets
+// the save controller, so the next GameSaveController() loads anew (the start-up's "try
+// again"). False, doing nothing, while a controller holds a loaded player.
+bool RetrySaveLoad();
+
 // Gives the running save controller a brand-new player (fresh id and starting purse) so the
 // player just wiped from storage is not written back by the next save. False (with a warning)
 // when there is no controller.

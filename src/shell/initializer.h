@@ -6,7 +6,11 @@
 //   2. wait until the advertising service is ready (no time limit);
 //   3. loaded: a player without a current location goes to the first village, a player saved
 //      in the castle to the newest village; then the game scene opens behind the curtain;
-//      not loaded: the error "Error load save!!!" and the start-up screen stays (showing why).
+//      not loaded: the error "Error load save!!!" and the start-up screen stays, showing the save
+//      card: why, and the ways out that fit (restore the latest backup, try again, start over,
+//      quit). A connector that already knows it cannot deliver (the local save) is not waited
+//      for, and the card does not wait for the advertising service either.
+#include <functional>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -43,7 +47,8 @@ class Initializer : public Component {
     // Puts a player without a current location into the first village of the game data and a
     // player saved in the castle into its newest village.
     static void FixCurrentLocation(Player& player, const Balance* balance);
-    // What the start-up screen says when the save cannot be read.
+    // What the card's "Quit" does (tests); an empty function gives back the app's quit.
+    static void SetQuitHandler(std::function<void()> handler);
 
   protected:
     void Start() override;
@@ -52,6 +57,9 @@ class Initializer : public Component {
   private:
     Routine StartupSequence();
     void SetStage(Stage value);
+    void ShowSaveError();
+    void OnCardAction(int action);
+    void StartAgain();
 
     const Balance* balance = nullptr;
     std::string gameScene = DefaultGameScene;
@@ -59,6 +67,7 @@ class Initializer : public Component {
     SaveController* saveController = nullptr;
     AdsController* ads = nullptr;
     RewardedVideoService::Handle initialisedHandle = 0;
+    Event<>::Handle cardHandle = 0;
     Stage stage = Stage::NotStarted;
     Ref<StartupView> view;
 };

@@ -1,9 +1,12 @@
 #include "shell/save_error_card.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "common/format.h"
 #include "engine/scene/node.h"
+#include "engine/scene/object_ref.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "localisation/localizator.h"

@@ -13,6 +13,7 @@
 #include "localisation/localizator.h"
 #include "localisation/localize_text.h"
 #include "shell/palette.h"
+#include "shell/save_error_card.h"
 #include "shell/shape_graphic.h"
 #include "shell/shell_ui.h"
 
@@ -126,21 +127,8 @@ StartupView* StartupView::Build(Scene& scene) {
     Follow(view->statusText, view->status, "startup_opening", "Opening your village…");
     ui::Place(view->status->GetRectTransform(), {0.5f, 0.0f}, {0.0f, 45.0f}, {760.0f, 70.0f});
 
-    RectTransform* panel = ui::MakePanel(canvas, "SaveError", {0.5f, 0.43f}, {0.0f, 0.0f}, {940.0f, 760.0f},
-                                         palette::Paper, 44.0f);
-    view->errorPanel = panel->node();
-    IconAt(view->errorPanel, "Icon", "warning", {0.5f, 1.0f}, {0.0f, -95.0f}, 112.0f);
-    Text* heading = ui::MakeLabel(view->errorPanel, "Heading", "We couldn't open your save", 54.0f,
-                                  palette::Terracotta, TextAnchor::MiddleCenter, true);
-    ui::Place(heading->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -205.0f}, {880.0f, 80.0f});
-    Follow(heading->node()->AddComponent<LocalizeText>("startup_save_error_heading"), heading,
-           "startup_save_error_heading", "We couldn't open your save");
-    view->errorBody =
-        ui::MakeLabel(view->errorPanel, "Details", "", 32.0f, palette::Cocoa, TextAnchor::UpperCenter);
-    ui::Place(view->errorBody->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -260.0f}, {850.0f, 470.0f},
-              {0.5f, 1.0f});
-    view->errorBodyText = view->errorBody->node()->AddComponent<LocalizeText>("startup_save_error_details");
-    view->errorPanel->SetActive(false);
+    view->title = title;
+    view->card = SaveErrorCard::Build(canvas);
     return view;
 }
 
@@ -151,18 +139,17 @@ void StartupView::ShowProgress(const std::string& key, const std::string& englis
         Follow(statusText, status, key, english);
     }
     if (paws != nullptr) paws->SetActive(true);
-    if (errorPanel != nullptr) errorPanel->SetActive(false);
+    if (title != nullptr) title->SetActive(true);
+    if (card != nullptr) card->Hide();
 }
 
-void StartupView::ShowSaveError(const std::string& file, const std::string& key) {
+void StartupView::ShowSaveError(const SaveProblem& problem, const std::optional<SaveBackup>& latestBackup) {
     showingError = true;
     if (status != nullptr) status->node()->SetActive(false);
     if (paws != nullptr) paws->SetActive(false);
-    if (errorPanel != nullptr) errorPanel->SetActive(true);
-    if (errorBody != nullptr) {
-        Follow(errorBodyText, errorBody, SaveErrorDetailsKey, Format(SaveErrorDetailsEnglish, file, key));
-        if (errorBodyText->Enabled()) errorBodyText->SetArguments({TextArgument(file), TextArgument(key)});
-    }
+    // A beaming cat and the game's name over bad news would be the wrong face for it.
+    if (title != nullptr) title->SetActive(false);
+    if (card != nullptr) card->Show(problem, latestBackup);
 }
 
 void StartupView::Follow(LocalizeText* localized, Text* label, const std::string& key, const std::string& english) {
@@ -182,7 +169,7 @@ std::string StartupView::StatusText() const {
 }
 
 std::string StartupView::ErrorText() const {
-    return errorBody != nullptr ? errorBody->GetText() : std::string();
+    return card != nullptr && card->IsShown() ? card->BodyText() : std::string();
 }
 
 void StartupView::Update(float dt) {

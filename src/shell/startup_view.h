@@ -1,33 +1,32 @@
 #pragma once
 // The start-up screen: a sunny sky over green hills with a few cats and cottages, the game's
 // name, and a row of paw prints that pulse while the start-up waits. When the save cannot be
-// read, the paws give way to a panel that says so, where the save is, and that it was left as
-// it was.
+// loaded, the paws and the title give way to the save card (save_error_card.h): why, where the
+// save is, and the ways out.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "persistence/backup_ring.h"
+#include "persistence/save_problem.h"
 
 namespace cv {
 
 class Node;
 class RectTransform;
+class SaveErrorCard;
 class Scene;
 class LocalizeText;
 class Text;
 
 class StartupView : public Component {
   public:
-    static constexpr const char* SaveErrorDetailsKey = "startup_save_error_details";
-    static constexpr const char* SaveErrorDetailsEnglish =
-        "Your saved game could not be read, so the game stopped here instead of starting over.\n\n"
-        "Nothing was changed. Your save is still in\n{0}\n(key \"{1}\"), untouched.\n\n"
-        "Keep a copy of that file before trying anything else.";
-
     // The text of `key` in the player's language, or `english` when the tables lack it.
     void ShowProgress(const std::string& key, const std::string& english);
-    // The save at `file` under the preference `key` could not be read.
-    void ShowSaveError(const std::string& file, const std::string& key);
+    // The save could not be loaded: the card for the problem, offering the latest backup if any.
+    void ShowSaveError(const SaveProblem& problem, const std::optional<SaveBackup>& latestBackup);
+    SaveErrorCard* Card() const { return card; }
 
     bool IsShowingError() const { return showingError; }
     std::string StatusText() const;
@@ -56,9 +55,8 @@ class StartupView : public Component {
     Node* paws = nullptr;
     Text* status = nullptr;
     LocalizeText* statusText = nullptr;
-    Node* errorPanel = nullptr;
-    Text* errorBody = nullptr;
-    LocalizeText* errorBodyText = nullptr;
+    Node* title = nullptr;
+    SaveErrorCard* card = nullptr;
     std::vector<Drifter> drifters;
     std::vector<Bobber> bobbers;
     float clock = 0.0f;

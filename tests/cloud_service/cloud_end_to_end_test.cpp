@@ -55,11 +55,14 @@ TEST_F(CloudEndToEndTest, ASavedPlayerLoadsBackInAFreshConnectorWithTheSameUuid)
         Game first(prefsFile, test::SettingsFor(server.Url("")));
         ASSERT_TRUE(first.Init());
         ASSERT_TRUE(test::PumpUntil(Idle));
-        EXPECT_TRUE(first.delivered.empty());  // a new user has no slots
+        // A new user has no slots, so it is given a new player.
+        ASSERT_EQ(first.delivered.size(), 1u);
+        EXPECT_EQ(first.delivered[0]->Guid.size(), 36u);
         ASSERT_TRUE(first.connector.Save(*player));
         ASSERT_TRUE(test::PumpUntil(Idle));
-        // The service lists the stored slot in its answer, and the connector hands it over.
-        ASSERT_EQ(first.delivered.size(), 1u);
+        // The service lists the stored slot in its answer, and the connector hands it over (the
+        // save controller decides whether it is newer than what it runs).
+        ASSERT_EQ(first.delivered.size(), 2u);
     }
     Game second(prefsFile, test::SettingsFor(server.Url("")));
     ASSERT_TRUE(second.Init());

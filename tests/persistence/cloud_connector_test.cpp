@@ -84,14 +84,62 @@ TEST_F(CloudConnectorTest, InitHandsOverOnlyThePlayerSlotDecoded) {
     EXPECT_NE(BodyOf("/auth").find(R"("device_id": "device-1")"), std::string::npos) << BodyOf("/auth");
 }
 
-TEST_F(CloudConnectorTest, AnEmptyPlayerSlotIsANewPlayerAndAnUnreadableOneIsNotHandedOver) {
-    Answer("/auth",
-           R"({"user":{"uuid":"u1"},"saves":)" + SavesJson({{"player", ""}, {"player", "{broken"}}) + "}");
-    ServerSaveConnector connector(prefs, test::SettingsFor(server.Url("")));
-    const auto delivered = InitAndWait(connector);
-    ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0]->Guid.size(), 36u);  // made new, as a first start would
+// What the "auth" answer's slots give the game: a readable "player" slot is the player; a user
+// with none (a new one, or only an empty slot) gets one new player; a slot that cannot be read
+// hands over nothing at all, so a new game never overwrites it at the next upload.
+TEST_F(CloudConnectorTest, TheAuthAnswerGivesThePlayerANewPlayerOrNothing) {
+    Player stored;
+    stored.Guid = "g-cloud";
+    stored.LastSaveTimestamp = 77;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> slots;
+        const char* expectGuid;  // none: nothing handed over
+        std::optional<SaveProblemKind> problem;
+    } cases[] = {
+        {"a new user", {}, "new", std::nullopt},
+        {"only other slots", {{"settings", "{}"}}, "new", std::nullopt},
+        {"an empty player slot", {{"player", ""}}, "new", std::nullopt},
+        {"a readable player slot", {{"player", EncodePlayer(stored)}}, "g-cloud", std::nullopt},
+        {"an empty slot and a readable one", {{"player", ""}, {"player", EncodePlayer(stored)}}, "g-cloud", std::nullopt},
+        {"an unreadable player slot", {{"player", "{broken"}}, nullptr, SaveProblemKind::PlayerUnreadable},
+    };
+    for (const auto& c : cases) {
+        Log::ClearHistory();
+        Answer("/auth", R"({"user":{"uuid":"u1"},"saves":)" + SavesJson(c.slots) + "}");
+        ServerSaveConnector connector(prefs, test::SettingsFor(server.Url("")));
+        const auto delivered = InitAndWait(connector);
+        if (c.expectGuid == nullptr) {
+            EXPECT_TRUE(delivered.empty()) << c.name;
+        } else {
+            ASSERT_EQ(delivered.size(), 1u) << c.name;
+            if (std::string(c.expectGuid) == "new") {
+                EXPECT_EQ(delivered[0]->Guid.size(), 36u) << c.name;
+                EXPECT_FLOAT_EQ(delivered[0]->Wallet.Get("shovel"), 10.0f) << "a new player's starting purse";
+            } else {
+                EXPECT_EQ(delivered[0]->Guid, c.expectGuid) << c.name;
+            }
+        }
+        EXPECT_EQ(connector.Problem().has_value(), c.problem.has_value()) << c.name;
+        if (c.problem && connector.Problem()) EXPECT_EQ(connector.Problem()->Kind, *c.problem) << c.name;
+    }
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"player\" slot cannot be read"));
+}
+
+// After the start, an upload's answer listing an empty "player" slot is no reason to replace what
+// is being played.
+TEST_F(CloudConnectorTest, AnEmptySlotInAnUploadsAnswerIsNotHandedOver) {
+    Answer("/auth", R"({"user":{"uuid":"u1"},"saves":[]})");
+    Answer("/save/save", R"({"saves":)" + SavesJson({{"player", ""}}) + "}");
+    ServerSaveConnector connector(prefs, test::SettingsFor(server.Url("")));
+    std::vector<std::unique_ptr<Player>> delivered;
+    ASSERT_TRUE(connector.Init("device-1", [&](std::unique_ptr<Player> p) { delivered.push_back(std::move(p)); }));
+    ASSERT_TRUE(test::PumpUntil([] { return RoutineRunner::Main().RunningCount() == 0; }));
+    ASSERT_EQ(delivered.size(), 1u);
+    ASSERT_TRUE(connector.Save(*delivered[0]));
+    ASSERT_TRUE(test::PumpUntil([] { return RoutineRunner::Main().RunningCount() == 0; }));
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"player\" slot is empty"));
 }
 
 TEST_F(CloudConnectorTest, AFailedAuthIsLoggedAndHandsOverNothing) {

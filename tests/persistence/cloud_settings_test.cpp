@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "persistence/cloud_test_support.h"
 #include "persistence/test_folder.h"
 
@@ -59,6 +61,11 @@ struct ValueCase {
     std::string uuidKey;
     const char* refused;  // the setting the error names; none when the values are usable
 };
+
+// The case's name, not its bytes, in the test's listing.
+void PrintTo(const ValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CloudSettingsValueTest : public ::testing::TestWithParam<ValueCase> {};
 

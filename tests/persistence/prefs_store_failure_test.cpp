@@ -167,5 +167,80 @@ TEST_F(PrefsStoreFailure, AReadOnlyFileIsReadButNeverReportedSaved) {
     EXPECT_EQ(PrefsStore(File()).GetString("player"), "old");
 }
 
+// A file from before the game used a write-ahead journal, whose preferences table is damaged while
+// the database itself opens: finding that out must not have changed a single byte.
+TEST_F(PrefsStoreFailure, AnUnreadableFileInTheOlderJournalModeIsNotChangedByOpeningIt) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=DELETE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT "
+                           "NOT NULL, value); INSERT INTO prefs VALUES ('player', 'string', '{}');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const int rootPage = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    // The table's page gets a page type that does not exist.
+    std::string bytes = ReadBytes(File());
+    const std::size_t pageSize = 4096;
+    ASSERT_GT(bytes.size(), pageSize * static_cast<std::size_t>(rootPage - 1));
+    bytes[pageSize * static_cast<std::size_t>(rootPage - 1)] = '\x7f';
+    WriteBytes(File(), bytes);
+
+    PrefsStore store(File());
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.ProblemKind(), PrefsStore::Problem::Damaged) << store.Error();
+    store.SetString("player", "{}");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadBytes(File()), bytes);
+}
+
+[[noreturn]] void ReadOnlyFolderScenario(const std::filesystem::path& file, bool fileExists) {
+    auto check = [](bool ok, const std::string& what) {
+        if (!ok) {
+            std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+            std::_Exit(1);
+        }
+    };
+    check(test::DropFileOverrides(), "could not drop the file capabilities");
+    Log::SetEcho(false);
+    PrefsStore store(file);
+    if (fileExists) {
+        // The game writes its save with a write-ahead journal, whose -shm file cannot be made here.
+        check(store.IsOpen(), "a save in a read-only folder can still be read: " + store.Error());
+        check(store.IsReadOnly(), "the store knows it cannot write");
+        check(store.ProblemKind() == PrefsStore::Problem::ReadOnly, "the problem is that it is read-only");
+        check(store.GetString("player") == "old", "the stored value is there");
+        check(store.Backups().size() == 1, "the backups can be read too");
+        store.SetString("player", "new");
+        check(!store.Save(), "a save into a read-only folder is reported as failed");
+    } else {
+        check(!store.IsOpen(), "no file can be made in a read-only folder");
+        check(!store.FileExisted(), "the store knows no save was there");
+        check(store.ProblemKind() == PrefsStore::Problem::FolderUnavailable, "the folder is the problem: " + store.Error());
+    }
+    std::_Exit(0);
+}
+
+TEST_F(PrefsStoreFailure, ASaveInAReadOnlyFolderIsReadAndAMissingOneIsReportedAsSuch) {
+    {
+        PrefsStore store(File());
+        store.SetString("player", "old");
+        store.AddBackupToNextSave(SaveBackup{0, 100, "village_1", 2, 0}, "old");
+        ASSERT_TRUE(store.Save()) << store.Error();
+    }
+    const std::string before = ReadBytes(File());
+    ASSERT_FALSE(std::filesystem::exists(File().string() + "-shm"));
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    EXPECT_EXIT(ReadOnlyFolderScenario(File(), true), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ReadOnlyFolderScenario(folder / "other.sqlite3", false), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadBytes(File()), before);
+}
+
 }  // namespace
 }  // namespace cv

@@ -76,17 +76,24 @@ TEST_F(PrefsStoreTest, TheFileHoldsOneTypedRowPerKey) {
               (std::vector<Row>{{"f", "float", "real"}, {"i", "int", "integer"}, {"s", "string", "text"}}));
 }
 
-TEST_F(PrefsStoreTest, UsesAWriteAheadJournal) {
+TEST_F(PrefsStoreTest, OpeningWritesNothingAndTheFirstSaveSwitchesToAWriteAheadJournal) {
+    auto journalMode = [this] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return mode;
+    };
     PrefsStore store(File());
     ASSERT_TRUE(store.IsOpen());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    EXPECT_EQ(std::filesystem::file_size(File()), 0u) << "opening alone must not write the file";
+    store.SetString("a", "1");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(journalMode(), "wal");
 }
 
 TEST_F(PrefsStoreTest, ChangesReachTheFileOnlyOnSave) {
@@ -161,25 +168,44 @@ TEST_F(PrefsStoreTest, KeysAndValuesAreStoredLiterally) {
     EXPECT_EQ(store.GetString(key), value);
 }
 
-TEST_F(PrefsStoreTest, RowsOfAnUnknownKindAreLeftAlone) {
+TEST_F(PrefsStoreTest, RowsThatCannotBeReadAreReportedAndLeftAlone) {
     {
         PrefsStore store(File());
+        store.SetString("seed", "x");
         ASSERT_TRUE(store.Save());
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(db, "INSERT INTO prefs VALUES ('blob', 'picture', x'0102')", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    for (const char* sql : {"INSERT INTO prefs VALUES ('blob', 'picture', x'0102')",
+                            "INSERT INTO prefs VALUES ('nothing', 'string', NULL)",
+                            "INSERT INTO prefs VALUES ('no_number', 'int', NULL)"}) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
     sqlite3_close(db);
     {
         PrefsStore store(File());
-        EXPECT_FALSE(store.HasKey("blob"));
+        const struct {
+            const char* key;
+            const char* reason;
+        } cases[] = {{"blob", "unknown type \"picture\""}, {"nothing", "no value"}, {"no_number", "no value"}};
+        for (const auto& c : cases) {
+            EXPECT_FALSE(store.HasKey(c.key)) << c.key;
+            const std::string* why = store.UnreadableReason(c.key);
+            ASSERT_NE(why, nullptr) << c.key;
+            EXPECT_NE(why->find(c.reason), std::string::npos) << *why;
+        }
+        EXPECT_EQ(store.RawValue("blob"), std::string("\x01\x02"));
+        EXPECT_EQ(store.RawValue("nothing"), std::nullopt);
+        EXPECT_EQ(store.UnreadableReason("seed"), nullptr);
         store.SetString("other", "x");
         ASSERT_TRUE(store.Save());
     }
     using Row = std::tuple<std::string, std::string, std::string>;
-    EXPECT_EQ(Rows(), (std::vector<Row>{{"blob", "picture", "blob"}, {"other", "string", "text"}}));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"blob", "picture", "blob"},
+                                        {"no_number", "int", "null"},
+                                        {"nothing", "string", "null"},
+                                        {"other", "string", "text"},
+                                        {"seed", "string", "text"}}));
 }
 
 TEST_F(PrefsStoreTest, TheDataFolderIsCreatedOnDemand) {

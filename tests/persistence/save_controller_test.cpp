@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "economy/game_context.h"
 #include "economy/player.h"
+#include "economy/timer_controller.h"
 #include "persistence/game_clock.h"
 #include "persistence/install_id.h"
 #include "persistence/prefs_save_connector.h"
@@ -20,6 +21,7 @@ struct ConnectorLog {
     std::vector<std::int64_t> savedTimestamps;
     bool deliver = true;
     bool saveSucceeds = true;
+    std::int64_t loadedStamp = 0;  // LastSaveTimestamp of the player Init delivers
     SaveConnector::OnUpdated onUpdated;
 };
 
@@ -32,6 +34,7 @@ class RecordingConnector : public SaveConnector {
         if (!log.deliver) return false;
         auto p = std::make_unique<Player>();
         p->Guid = "recorded";
+        p->LastSaveTimestamp = log.loadedStamp;
         onUpdated(std::move(p));
         return true;
     }
@@ -55,6 +58,7 @@ class SaveControllerTest : public ::testing::Test {
         SaveController::SetClock([this] { return now; });
     }
     void TearDown() override {
+        TimerController::ResetInstance();
         SaveController::ResetInstance();
         SaveController::SetClock({});
         PrefsStore::SetShared(nullptr);
@@ -245,15 +249,114 @@ TEST_F(SaveControllerTest, AFailedWriteIsReportedAsFailed) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "latest progress unsaved"));
 }
 
-TEST_F(SaveControllerTest, APlayerReplacedByALaterDeliveryStaysValid) {
+// A connector may hand over more players after the first (a cloud service answers every upload
+// with what it holds). Only one saved later than the running player is taken, into the same
+// object, so nothing played since is lost and nobody's pointer goes stale.
+TEST_F(SaveControllerTest, ALaterDeliveryIsTakenIntoTheSamePlayerOnlyWhenItWasSavedLater) {
+    const struct {
+        const char* name;
+        std::int64_t savedAt;  // the running player was saved at 5000
+        bool taken;
+    } cases[] = {{"an echo of the running save", 5000, false},
+                 {"an older copy", 4000, false},
+                 {"a blank new player", 0, false},
+                 {"a copy saved later", 6000, true}};
+    for (const auto& c : cases) {
+        SaveController::ResetInstance();
+        SaveController* controller = WithRecorder();
+        Player* running = controller->Player();
+        running->LastSaveTimestamp = 5000;
+        running->Wallet.Add("coin", 60.0f);  // played since the last save
+        running->Locations.push_back(std::make_unique<Location>());
+        running->Locations.back()->Id = "village_1";
+        Location* heldByAScreen = running->Locations.back().get();
+        int reloads = 0;
+        running->OnLocationChanged.Subscribe([&] { ++reloads; });
+
+        auto copy = std::make_unique<Player>();
+        copy->Guid = "copy";
+        copy->LastSaveTimestamp = c.savedAt;
+        copy->Wallet.Add("coin", 5.0f);
+        copy->Locations.push_back(std::make_unique<Location>());
+        copy->Locations.back()->Id = "village_2";
+        log.onUpdated(std::move(copy));
+
+        EXPECT_EQ(controller->Player(), running) << c.name;
+        EXPECT_EQ(GameContext::CurrentPlayer(), running) << c.name;
+        EXPECT_EQ(running->Guid, c.taken ? "copy" : "recorded") << c.name;
+        EXPECT_FLOAT_EQ(running->Wallet.Get("coin"), c.taken ? 5.0f : 60.0f) << c.name;
+        ASSERT_EQ(running->Locations.size(), 1u);
+        EXPECT_EQ(running->Locations[0]->Id, c.taken ? "village_2" : "village_1") << c.name;
+        EXPECT_EQ(heldByAScreen->Id, "village_1") << "the old village stays alive for whoever holds it";
+        EXPECT_EQ(reloads, c.taken ? 1 : 0) << "the screens rebuild onto the new records: " << c.name;
+    }
+}
+
+// The clock set three days back for ten minutes of play, then restored: the stamps the game writes
+// never move back, so the next start measures an absence of half a minute, not three days.
+TEST_F(SaveControllerTest, AClockSetBackAndRestoredPaysForNoAbsenceThatDidNotHappen) {
+    Balance balance;
+    auto info = std::make_shared<TimerInfo>();
+    info->Id = "shovel";
+    info->AutoCreate = true;
+    info->IsRepeating = true;
+    info->Duration = 1.0e6f;  // long: its elapsed time is the whole story
+    balance.Timers.push_back(info);
+    const std::int64_t start = now;
+
+    SaveController* first = SaveController::Instance();
+    ASSERT_TRUE(first->IsLoaded());
+    first->Player()->CurrentLocationId = "village_1";
+    first->Player()->Locations.push_back(std::make_unique<Location>());
+    first->Player()->Locations.back()->Id = "village_1";
+    TimerController::Create(balance);
+    Frame(first, 1.0f);
+    first->Save();
+
+    now = start - 3 * 86400;
+    for (int second = 0; second < 600; ++second) {
+        Frame(first, 1.0f);
+        TimerController::Instance()->Update(1.0f);
+    }
+    // Leaving the village stamps it with the game clock.
+    first->Player()->Locations.back()->LastSaveTime = GameContext::GetTimestamp();
+    SaveController::Destroy();
+    TimerController::ResetInstance();
+    {
+        const auto stored = DecodePlayer(StoredText());
+        ASSERT_TRUE(stored.Ok()) << stored.Error;
+        EXPECT_NEAR(static_cast<double>(stored.Player->LastSaveTimestamp), static_cast<double>(start + 601), 1.0);
+        EXPECT_NEAR(static_cast<double>(stored.Player->Locations[0]->LastSaveTime), static_cast<double>(start + 601),
+                    1.0);
+    }
+
+    // The clock is right again, and the player is back 30 s after quitting.
+    now = start + 631;
+    SaveController::ResetInstance();
+    SaveController* second = SaveController::Instance();
+    ASSERT_TRUE(second->IsLoaded());
+    const Player& player = *second->Player();
+    EXPECT_NEAR(static_cast<double>(SaveController::GetTimestamp() - player.Locations[0]->LastSaveTime), 30.0, 1.0)
+        << "the village's absence";
+    TimerController::Create(balance);
+    const Timer* shovel = second->Player()->Timers.empty() ? nullptr : second->Player()->Timers[0].get();
+    ASSERT_NE(shovel, nullptr);
+    EXPECT_NEAR(shovel->Time, 601.0f + 30.0f, 2.0f) << "the timers caught up with 30 s, not three days";
+    TimerController::ResetInstance();
+}
+
+TEST_F(SaveControllerTest, WhileTheDeviceClockIsBehindTheGameClockGoesOnWithThePlay) {
+    log.loadedStamp = now + 1000;  // saved while the clock was ahead
     SaveController* c = WithRecorder();
-    Player* first = c->Player();
-    auto second = std::make_unique<Player>();
-    second->Guid = "second";
-    log.onUpdated(std::move(second));
-    EXPECT_EQ(c->Player()->Guid, "second");
-    EXPECT_EQ(GameContext::CurrentPlayer(), c->Player());
-    EXPECT_EQ(first->Guid, "recorded");  // still alive for whoever holds it
+    EXPECT_EQ(SaveController::GetTimestamp(), now + 1000);
+    for (int i = 0; i < 10; ++i) Frame(c, 0.5f);
+    EXPECT_EQ(SaveController::GetTimestamp(), now + 1005);
+    c->Save();
+    EXPECT_EQ(log.savedTimestamps.back(), now + 1005);
+    // Once the device clock passes it, the device clock leads again.
+    now += 2000;
+    Frame(c, 0.5f);
+    EXPECT_EQ(SaveController::GetTimestamp(), now);
 }
 
 TEST_F(SaveControllerTest, TheClockIsInjectable) {

@@ -2,13 +2,13 @@
 // price and button, the free-builder rule, and the list of buildings that must stand first.
 #include <gtest/gtest.h>
 
+#include "engine/camera/camera.h"
 #include "engine/scene/node.h"
 #include "localisation/localizator.h"
 #include "upgrade_window_test_support.h"
 #include "village/building_view_controller.h"
 #include "village/camera_controller.h"
 #include "village/location_visual_controller.h"
-#include "engine/camera/camera.h"
 #include "village/widgets/effect_on_enable.h"
 
 namespace cv::test {
@@ -80,8 +80,7 @@ TEST_F(UpgradeWindowBuildTest, WithoutAFreeBuilderNothingIsBuilt) {
     ShowSlot("sawmill_1");
     const float wood = player->Wallet.Get("wood");
     Step();
-    EXPECT_TRUE(Button("UpgradeWindowBuildPanel/OnBuildClick")->Interactable())
-        << "the button tests only the price";
+    EXPECT_TRUE(Button("UpgradeWindowBuildPanel/OnBuildClick")->Interactable()) << "the button tests only the price";
     Press("UpgradeWindowBuildPanel/OnBuildClick");
     EXPECT_EQ(BuildingAt("sawmill_1")->BuildTimerTarget(), 0.0f);
     EXPECT_EQ(player->Wallet.Get("wood"), wood);

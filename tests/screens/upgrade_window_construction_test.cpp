@@ -95,7 +95,8 @@ TEST_F(UpgradeWindowConstructionTest, SkippingSpendsGemsReportsThemAndTheSimulat
     Simulate(2.0f * Dt);
     EXPECT_EQ(sawmill->Rank(), 1);
     EXPECT_EQ(sawmill->BuildTimerTarget(), 0.0f);
-    EXPECT_EQ(ShownPanels(), (std::vector<std::string>{"UpgradeWindowMainUpgradePanel", "UpgradeWindowProductionPanel"}));
+    EXPECT_EQ(ShownPanels(),
+              (std::vector<std::string>{"UpgradeWindowMainUpgradePanel", "UpgradeWindowProductionPanel"}));
 }
 
 TEST_F(UpgradeWindowConstructionTest, AConstructionEndingWhileOpenRebuildsTheWindowForTheNewRank) {
@@ -109,7 +110,8 @@ TEST_F(UpgradeWindowConstructionTest, AConstructionEndingWhileOpenRebuildsTheWin
 
     EXPECT_EQ(sawmill->Rank(), 1);
     EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(ShownPanels(), (std::vector<std::string>{"UpgradeWindowMainUpgradePanel", "UpgradeWindowProductionPanel"}));
+    EXPECT_EQ(ShownPanels(),
+              (std::vector<std::string>{"UpgradeWindowMainUpgradePanel", "UpgradeWindowProductionPanel"}));
     EXPECT_TRUE(Visible("rankHolder"));
     EXPECT_EQ(TextOf("rankValue"), "Rank 1");
     EXPECT_TRUE(Visible("assignPanel"));

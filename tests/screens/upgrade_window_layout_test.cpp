@@ -106,11 +106,11 @@ TEST_F(UpgradeWindowLayoutTest, ThePanelsComeInTheirOrder) {
     std::vector<std::string> names;
     Node* parent = Need("panelsParent");
     for (int i = 0; i < parent->ChildCount(); ++i) names.push_back(parent->GetChild(i)->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "UpgradeWindowBuildPanel", "UpgradeWindowBuildProgressPanel", "UpgradeWindowNewRankPanel",
-                         "UpgradeWindowMaxRankPanel", "UpgradeWindowMainUpgradePanel", "UpgradeWindowUpgradePanel1",
-                         "UpgradeWindowMultiplierPanel", "UpgradeWindowPeoplePanel", "UpgradeWindowProductionPanel",
-                         "UpgradeWindowFeedingPanel"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"UpgradeWindowBuildPanel", "UpgradeWindowBuildProgressPanel",
+                                               "UpgradeWindowNewRankPanel", "UpgradeWindowMaxRankPanel",
+                                               "UpgradeWindowMainUpgradePanel", "UpgradeWindowUpgradePanel1",
+                                               "UpgradeWindowMultiplierPanel", "UpgradeWindowPeoplePanel",
+                                               "UpgradeWindowProductionPanel", "UpgradeWindowFeedingPanel"}))
         << "the shipped data has buildings with one side upgrade at most";
     EXPECT_EQ(window->node()->Name(), "upgradeWindow");
     EXPECT_FALSE(window->IsShown()) << "built hidden";

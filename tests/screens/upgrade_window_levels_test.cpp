@@ -31,7 +31,8 @@ TEST_F(UpgradeWindowLevelsTest, TheMainLevelShowsItsPlaceWithinTheRank) {
         float fill;  // rank 1 has the levels 0 to 5
         const char* price;
     };
-    const Case cases[] = {{0, "Level 0", 1.0f / 6.0f, "wood 6"}, {2, "Level 2", 3.0f / 6.0f, "wood 10"},
+    const Case cases[] = {{0, "Level 0", 1.0f / 6.0f, "wood 6"},
+                          {2, "Level 2", 3.0f / 6.0f, "wood 10"},
                           {4, "Level 4", 5.0f / 6.0f, "wood 16"}};
     for (const Case& c : cases) {
         sawmill->Upgrades().Add("speed", static_cast<float>(c.level) - sawmill->Upgrades().Get("speed"));
@@ -86,7 +87,8 @@ TEST_F(UpgradeWindowLevelsTest, TheNewRankIsOfferedOnlyOnceTheRanksLevelsAreBoug
     player->Wallet.Add("wood", 1000.0f);
     sawmill->Upgrades().Add("speed", 4.0f);
     ShowSlot("sawmill_1");
-    EXPECT_EQ(ShownPanels(), (std::vector<std::string>{"UpgradeWindowMainUpgradePanel", "UpgradeWindowProductionPanel"}));
+    EXPECT_EQ(ShownPanels(),
+              (std::vector<std::string>{"UpgradeWindowMainUpgradePanel", "UpgradeWindowProductionPanel"}));
 
     // The last level of rank 1: the main panel gives way to the new rank.
     Step();

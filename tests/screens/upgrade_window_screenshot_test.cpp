@@ -49,8 +49,8 @@ class UpgradeWindowShot : public SceneShot {
 
     void Enter(const std::string& locationId) {
         player->CurrentLocationId = locationId;
-        controller = std::make_unique<LocationController>(*balance, locationId,
-                                                          [](const ResourceList&, std::int64_t) {});
+        controller =
+            std::make_unique<LocationController>(*balance, locationId, [](const ResourceList&, std::int64_t) {});
         ASSERT_NE(player->CurrentLocation(), nullptr);
     }
     Building* At(const std::string& slotId) {

@@ -186,9 +186,9 @@ TEST_F(UpgradeWindowShippedTextsTest, ProductionReadsPerMinute) {
     // Sawmill: 2 wood per 6 s cycle; plank mill: 3 wood into 1 plank per 10 s.
     const Case cases[] = {
         {"sawmill_1", 1, 6.0f, nullptr, "+20/min"},
-        {"sawmill_1", 2, 6.0f, nullptr, "+21/min"},   // a worker beyond the one needed adds 5 %
-        {"sawmill_1", 1, 5.0f, nullptr, "+24/min"},   // the running cycle decides
-        {"sawmill_1", 1, 0.0f, nullptr, "+20/min"},   // before the first cycle: the duration
+        {"sawmill_1", 2, 6.0f, nullptr, "+21/min"},  // a worker beyond the one needed adds 5 %
+        {"sawmill_1", 1, 5.0f, nullptr, "+24/min"},  // the running cycle decides
+        {"sawmill_1", 1, 0.0f, nullptr, "+20/min"},  // before the first cycle: the duration
         {"plankmill_1", 1, 10.0f, "-18/min", "+6/min"},
     };
     for (const Case& c : cases) {
@@ -201,7 +201,9 @@ TEST_F(UpgradeWindowShippedTextsTest, ProductionReadsPerMinute) {
         EXPECT_FALSE(Visible("notEnoughBlock")) << name;
         EXPECT_EQ(Visible("spendBlock"), c.spend != nullptr) << name;
         EXPECT_EQ(Visible("arrowBlock"), c.spend != nullptr) << name;
-        if (c.spend != nullptr) EXPECT_EQ(TextOf("spendValue"), c.spend) << name;
+        if (c.spend != nullptr) {
+            EXPECT_EQ(TextOf("spendValue"), c.spend) << name;
+        }
         EXPECT_EQ(TextOf("outcomeValue"), c.outcome) << name;
     }
     EXPECT_EQ(Need("spendIcon")->GetComponent<Image>()->Icon(), "wood");
@@ -224,8 +226,8 @@ TEST_F(UpgradeWindowShippedTextsTest, TheProductsBarsShowWhileThePanelIsOpen) {
 
 TEST_F(UpgradeWindowShippedTextsTest, TheFirstHouseFeedsItsCatsForFree) {
     ShowSlot("house_1");
-    EXPECT_EQ(ShownPanels(),
-              (std::vector<std::string>{"UpgradeWindowNewRankPanel", "UpgradeWindowPeoplePanel", "UpgradeWindowFeedingPanel"}));
+    EXPECT_EQ(ShownPanels(), (std::vector<std::string>{"UpgradeWindowNewRankPanel", "UpgradeWindowPeoplePanel",
+                                                       "UpgradeWindowFeedingPanel"}));
     EXPECT_EQ(TextOf("perWorker"), "0/min");
     EXPECT_EQ(TextOf("perBuilding"), "0/min");
     EXPECT_EQ(TextOf("perLocation"), "0/min");
@@ -265,8 +267,13 @@ class UpgradeWindowFeedingTest : public UpgradeWindowWorld {
         cottage.LogicId = "HouseBuildingLogic";
         cottage.Variables = KeyValueList::Parse("resource=wheat, workers=3");
         cottage.Ranks = {FixtureBalance::Rank(1)};
+        // The first village's own kind of house, here in a grown village.
+        BuildingInfo& first = fixture.AddBuilding("house_1_1");
+        first.Variables = KeyValueList::Parse("resource=wheat, workers=2");
+        first.Ranks = {FixtureBalance::Rank(1)};
         fixture.AddSlot("house_9", cottage, 1);
         fixture.AddSlot("house_10", cottage, 1);
+        fixture.AddSlot("house_11", first, 1);
         EnterFixture(fixture);
         player->CurrentLocation()->Level = 2;
         OpenWindowFor(fixture.balance.get());
@@ -279,11 +286,16 @@ TEST_F(UpgradeWindowFeedingTest, AWorkerEatsTwoPerVillageLevelAfterTheFirst) {
     ShowSlot("house_9");
     EXPECT_EQ(TextOf("perWorker"), "6/min");
     EXPECT_EQ(TextOf("perBuilding"), "18/min");
-    EXPECT_EQ(TextOf("perLocation"), "36/min") << "both houses, three cats each";
+    EXPECT_EQ(TextOf("perLocation"), "48/min") << "three cats in each of two houses, two in the third";
 
     BuildingAt("house_10")->SetRank(0);  // an unbuilt house holds nobody
     ShowSlot("house_9");
-    EXPECT_EQ(TextOf("perLocation"), "18/min");
+    EXPECT_EQ(TextOf("perLocation"), "30/min");
+
+    ShowSlot("house_11");
+    EXPECT_EQ(TextOf("perWorker"), "0/min") << "the first house kind feeds for free wherever it stands";
+    EXPECT_EQ(TextOf("perBuilding"), "0/min");
+    EXPECT_EQ(TextOf("perLocation"), "0/min");
 }
 
 TEST_F(UpgradeWindowFeedingTest, WithoutAWorkersUpgradeEverySeatIsAResident) {

@@ -111,24 +111,21 @@ TEST_F(InitializerTest, TheGameSceneOpensBehindTheCurtainOnceTheAdsServiceReport
     EXPECT_FALSE(Log::Contains(Initializer::ErrorLoadSave));
 }
 
-TEST_F(InitializerTest, AnUnreadableSaveIsReportedAfterTheWaitsAndTheStartUpStays) {
+// The local save knows at once that it cannot be read: the card comes without the ten seconds
+// of "Opening your village…" and without waiting for the advertising service, and stays.
+TEST_F(InitializerTest, AnUnreadableSaveIsReportedAtOnceAndTheStartUpStays) {
     const std::string corrupt = "{\"Guid\": \"abc\", \"Locations\": [";
     StoreSavedText(corrupt);
-    InstallAds(1.0f);
+    InstallAds(30.0f);
     StartGame();
     Initializer* initializer = CurrentInitializer();
     StartupView* view = SceneManager::Main().FindObjectOfType<StartupView>();
     ASSERT_NE(view, nullptr);
 
-    StepFor(9.9);
-    EXPECT_EQ(initializer->CurrentStage(), Initializer::Stage::WaitingForSave);
-    EXPECT_TRUE(initializer->IsSdkInitialized());
-    EXPECT_FALSE(Log::Contains(Initializer::ErrorLoadSave));
-    EXPECT_FALSE(view->IsShowingError());
-
-    StepFor(0.2);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, Initializer::ErrorLoadSave));
+    StepFor(0.1);
     EXPECT_EQ(initializer->CurrentStage(), Initializer::Stage::SaveError);
+    EXPECT_FALSE(initializer->IsSdkInitialized());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, Initializer::ErrorLoadSave));
     EXPECT_TRUE(view->IsShowingError());
     EXPECT_NE(view->ErrorText().find((folder / PrefsStore::FileName).string()), std::string::npos)
         << view->ErrorText();
@@ -139,16 +136,6 @@ TEST_F(InitializerTest, AnUnreadableSaveIsReportedAfterTheWaitsAndTheStartUpStay
     EXPECT_EQ(ActiveSceneName(), "Initial");
     EXPECT_EQ(locationLoads, 0);
     EXPECT_EQ(StoredText(), corrupt);
-}
-
-TEST_F(InitializerTest, TheErrorWaitsForTheAdsServiceToo) {
-    StoreSavedText("not a save");
-    InstallAds(12.0f);
-    StartGame();
-    StepFor(11.5);
-    EXPECT_FALSE(Log::Contains(Initializer::ErrorLoadSave));
-    StepFor(0.6);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, Initializer::ErrorLoadSave));
 }
 
 TEST_F(InitializerTest, EnteringTheStartUpAgainWithAReadyServiceGoesOn) {

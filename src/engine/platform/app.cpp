@@ -157,14 +157,25 @@ bool App::Frame() {
     OnFrame();
     scenes.ProcessEndOfFrame();
 
-    BuildDrawList(scenes, screenSize, drawList);
-    renderer->Render(drawList);
-    TakeScreenshots();
-    SDL_RenderPresent(window.SdlRenderer());
+    if (ShouldDraw()) {
+        drawRequested = false;
+        ++framesDrawn;
+        BuildDrawList(scenes, screenSize, drawList);
+        renderer->Render(drawList);
+        TakeScreenshots();
+        SDL_RenderPresent(window.SdlRenderer());
+    }
 
     if (config.Frames && frameNumber >= static_cast<std::uint64_t>(*config.Frames)) RequestQuit();
     if (!quitRequested) Pace();
     return !quitRequested;
+}
+
+bool App::ShouldDraw() const {
+    if (!drawOnDemand || drawRequested) return true;
+    if (config.ScreenshotEvery > 0 && frameNumber % static_cast<std::uint64_t>(config.ScreenshotEvery) == 0) return true;
+    const bool last = config.Frames && frameNumber >= static_cast<std::uint64_t>(*config.Frames);
+    return !config.Screenshot.empty() && (last || quitRequested);
 }
 
 void App::TakeScreenshots() {

@@ -68,6 +68,16 @@ public:
     // Raises OnQuit (once), unloads every scene and closes the window. Run calls it.
     void Shutdown();
 
+    // With draw-on-demand, frames are simulated but only drawn when asked for (RequestDraw) or
+    // when a screenshot falls due: scripted headless runs spend their time on the game, not on
+    // pictures nobody looks at.
+    void SetDrawOnDemand(bool value) { drawOnDemand = value; }
+    bool DrawOnDemand() const { return drawOnDemand; }
+    // The next frame is drawn even on demand.
+    void RequestDraw() { drawRequested = true; }
+    // Frames drawn since Init.
+    std::uint64_t FramesDrawn() const { return framesDrawn; }
+
     // Frames per second the real-window loop aims at; 0 or less: as fast as vsync allows.
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
     int TargetFrameRate() const { return targetFrameRate; }
@@ -98,6 +108,7 @@ private:
     void DispatchEvents();
     void UpdateScreenSize();
     float NextDelta();
+    bool ShouldDraw() const;
     void TakeScreenshots();
     void Pace();
 
@@ -116,6 +127,9 @@ private:
     bool quitRequested = false;
     bool quitRaised = false;
     bool paused = false;
+    bool drawOnDemand = false;
+    bool drawRequested = false;
+    std::uint64_t framesDrawn = 0;
     std::uint64_t frameNumber = 0;  // frames this app has run; 1 during its first
     std::uint64_t lastCounter = 0;
     std::uint64_t frameStartCounter = 0;

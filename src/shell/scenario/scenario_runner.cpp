@@ -403,6 +403,7 @@ ScenarioRunner::Outcome ScenarioRunner::Screenshot(const Command& c) {
     // The picture is of the frame rendered after the command began.
     if (p.phase == 0) {
         p.phase = 1;
+        if (settings.RequestDraw) settings.RequestDraw();
         return Outcome::Pending;
     }
     if (!settings.Screenshot) return Fail("this run draws no frames to take a screenshot of");

@@ -40,6 +40,7 @@ struct RunnerSettings {
     double DragSeconds = 0.3;
     int SettleFrames = 2;          // frames after a press, give or away
     ScreenshotWriter Screenshot;   // none: `screenshot` fails
+    std::function<void()> RequestDraw;  // asks for the next frame to be drawn (runs that draw on demand)
     // Asked in order; the first answer counts. The runner knows the shell's own button; the
     // app adds the game's.
     std::vector<InteractableProbe> Probes;

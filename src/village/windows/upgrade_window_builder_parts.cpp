@@ -99,15 +99,15 @@ ResourcesView* PriceStrip(Node* parent, float x, float y, float width, const cha
     return view;
 }
 
-HoldableButton* ActionButton(Node* parent, const std::string& name, const std::string& label,
-                             const std::string& icon, Color colour, bool holdable, float y) {
+HoldableButton* ActionButton(Node* parent, const std::string& name, const std::string& label, const std::string& icon,
+                             Color colour, bool holdable, float y) {
     HoldableButtonLook look;
     look.Normal = colour;
     look.Disabled = palette::Disabled;
     look.FontSize = 42.0f;
     look.Icon = icon;
-    HoldableButton* button = MakeHoldableButton(parent, name, label, {1.0f, 1.0f}, {0.0f, 0.0f},
-                                                {ButtonWidth, ButtonHeight}, look);
+    HoldableButton* button =
+        MakeHoldableButton(parent, name, label, {1.0f, 1.0f}, {0.0f, 0.0f}, {ButtonWidth, ButtonHeight}, look);
     TopRight(button->node()->GetRectTransform(), Margin, y, ButtonWidth, ButtonHeight);
     button->SetHoldeable(holdable);
     return button;

@@ -51,8 +51,8 @@ Image* Bar(Node* parent, const std::string& fillName, float x, float y, float w,
 // A strip with "Cost" and a price row that turns amounts the wallet lacks red.
 ResourcesView* PriceStrip(Node* parent, float x, float y, float width, const char* name = "priceView");
 // The window's action button, its top-right corner `y` below the parent's, Margin in.
-HoldableButton* ActionButton(Node* parent, const std::string& name, const std::string& label,
-                             const std::string& icon, Color colour, bool holdable, float y);
+HoldableButton* ActionButton(Node* parent, const std::string& name, const std::string& label, const std::string& icon,
+                             Color colour, bool holdable, float y);
 
 struct BuyRow {
     ResourcesView* price = nullptr;

@@ -23,8 +23,8 @@ const BuildingUpgradeInfo* MainUpgrade(const BuildingInfo& info) {
 
 }  // namespace
 
-void UpgradeWindowMainUpgradePanel::SetParts(Image* icon, Image* levelFill, Text* levelLabel,
-                                             ResourcesView* priceView, HoldableButton* upgradeButton) {
+void UpgradeWindowMainUpgradePanel::SetParts(Image* icon, Image* levelFill, Text* levelLabel, ResourcesView* priceView,
+                                             HoldableButton* upgradeButton) {
     this->icon = icon;
     this->levelFill = levelFill;
     this->levelLabel = levelLabel;

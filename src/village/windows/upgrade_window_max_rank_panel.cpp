@@ -23,7 +23,8 @@ void UpgradeWindowMaxRankPanel::Show() {
     bool waiting = false;
     for (const BuildingRankInfo& rank : buildingInfo->Ranks) waiting = waiting || rank.Rank == building->Rank() + 1;
     if (title != nullptr) {
-        title->SetText(waiting ? Format("Rank {0} comes later", building->Rank() + 1) : std::string("Top rank reached"));
+        title->SetText(waiting ? Format("Rank {0} comes later", building->Rank() + 1)
+                               : std::string("Top rank reached"));
     }
     if (line != nullptr) {
         line->SetText(waiting ? "It opens as the village grows." : "This building is as grand as it gets.");

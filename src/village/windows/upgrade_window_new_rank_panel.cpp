@@ -30,7 +30,8 @@ void UpgradeWindowNewRankPanel::Show() {
         return;
     }
     if (priceView != nullptr) {
-        priceView->Show(BuildingHelper::GetUpgradeRankPrice(*player, *building, *buildingInfo).value_or(ResourceList()));
+        priceView->Show(
+            BuildingHelper::GetUpgradeRankPrice(*player, *building, *buildingInfo).value_or(ResourceList()));
     }
     if (rankFrom != nullptr) rankFrom->SetText(Format("Rank {0}", building->Rank()));
     if (rankTo != nullptr) rankTo->SetText(Format("Rank {0}", building->Rank() + 1));

@@ -86,8 +86,8 @@ UpgradeWindowBuildPanel* BuildBuildPanel(Node* parent, UpgradeWindow* window) {
 
     RectTransform* build = Holder(panel, "buildHolder");
     Heading(build->node(), "buildIcon", "construction", "Build");
-    Text* hint = Label(build->node(), "buildHint", "Takes one free builder", 34.0f, palette::Bark,
-                       TextAnchor::MiddleRight);
+    Text* hint =
+        Label(build->node(), "buildHint", "Takes one free builder", 34.0f, palette::Bark, TextAnchor::MiddleRight);
     hint->SetWrap(false);
     TopRight(hint->GetRectTransform(), Margin, 26.0f, 460.0f, 68.0f);
     const BuyRow buy = MakeBuyRow(build->node(), BuyTop, "OnBuildClick", "Build", "hand", false);
@@ -109,8 +109,8 @@ UpgradeWindowBuildPanel* BuildBuildPanel(Node* parent, UpgradeWindow* window) {
         Text* name = Label(rowNode, "idLabel", "", 40.0f, palette::Cocoa, TextAnchor::MiddleLeft, true);
         name->SetWrap(false);
         TopLeft(name->GetRectTransform(), 128.0f, 0.0f, 390.0f, RowHeight);
-        Text* level = Pill(rowNode, "levelHolder", "levelLabel", palette::Honey, palette::White, 520.0f, 28.0f,
-                           150.0f, 64.0f);
+        Text* level =
+            Pill(rowNode, "levelHolder", "levelLabel", palette::Honey, palette::White, 520.0f, 28.0f, 150.0f, 64.0f);
         Node* levelHolder = level->node()->Parent();
         level->GetRectTransform()->Stretch(56.0f, 0.0f, 12.0f, 0.0f);
         Image* rankIcon = Icon(levelHolder, "rankIcon", "rank");
@@ -120,8 +120,8 @@ UpgradeWindowBuildPanel* BuildBuildPanel(Node* parent, UpgradeWindow* window) {
         look.Disabled = palette::Disabled;
         look.FontSize = 38.0f;
         look.Icon = "map";
-        HoldableButton* center = MakeHoldableButton(rowNode, "Center", "Show", {1.0f, 1.0f}, {0.0f, 0.0f},
-                                                    {220.0f, 100.0f}, look);
+        HoldableButton* center =
+            MakeHoldableButton(rowNode, "Center", "Show", {1.0f, 1.0f}, {0.0f, 0.0f}, {220.0f, 100.0f}, look);
         TopRight(center->node()->GetRectTransform(), 10.0f, 10.0f, 220.0f, 100.0f);
         center->SetHoldeable(false);
         center->OnClick().Subscribe([row](HoldableButton&) { row->Center(); });
@@ -155,8 +155,8 @@ UpgradeWindowBuildProgressPanel* BuildProgressPanel(Node* parent) {
     look.Normal = palette::SkyTop;
     look.Disabled = palette::Disabled;
     look.FontSize = 42.0f;
-    HoldableButton* skip = MakeHoldableButton(panel, "OnSkipClick", "Skip", {1.0f, 0.5f}, {0.0f, 0.0f},
-                                              {ButtonWidth, 140.0f}, look);
+    HoldableButton* skip =
+        MakeHoldableButton(panel, "OnSkipClick", "Skip", {1.0f, 0.5f}, {0.0f, 0.0f}, {ButtonWidth, 140.0f}, look);
     skip->node()->GetRectTransform()->SetFixed({1.0f, 0.5f}, {-Margin, 0.0f}, {ButtonWidth, 140.0f}, {1.0f, 0.5f});
     skip->SetHoldeable(false);
     Node* content = skip->node()->FindPath("Content");
@@ -168,8 +168,8 @@ UpgradeWindowBuildProgressPanel* BuildProgressPanel(Node* parent) {
     priceLook.FontSize = 42.0f;
     priceLook.IconSize = 56.0f;
     priceLook.TextColor = palette::White;
-    ResourcesView* price = MakeResourcesView(content != nullptr ? content : skip->node(), "skipPriceView",
-                                             {1.0f, 0.5f}, {-86.0f, 0.0f}, {150.0f, 76.0f}, priceLook);
+    ResourcesView* price = MakeResourcesView(content != nullptr ? content : skip->node(), "skipPriceView", {1.0f, 0.5f},
+                                             {-86.0f, 0.0f}, {150.0f, 76.0f}, priceLook);
     price->SetMarkUnaffordable(true);
     for (Text* amount : price->Labels()) {
         amount->SetOutline(true);
@@ -191,8 +191,8 @@ UpgradeWindowNewRankPanel* BuildNewRankPanel(Node* parent) {
     // Rank now, an arrow, the rank to come: right-aligned on the heading's row.
     constexpr float PillWidth = 200.0f;
     const float right = CardWidth - Margin;
-    Text* to = Pill(panel, "rankToPill", "rankTo", palette::Honey, palette::White, right - PillWidth, 28.0f,
-                    PillWidth, 64.0f);
+    Text* to =
+        Pill(panel, "rankToPill", "rankTo", palette::Honey, palette::White, right - PillWidth, 28.0f, PillWidth, 64.0f);
     to->SetOutline(true);
     to->SetOutlineColor(Color{0.2f, 0.1f, 0.05f, 0.45f});
     Image* arrow = Icon(panel, "rankArrow", "arrow");
@@ -215,8 +215,8 @@ UpgradeWindowMaxRankPanel* BuildMaxRankPanel(Node* parent) {
     auto* component = panel->AddComponent<UpgradeWindowMaxRankPanel>();
     Image* trophy = Icon(panel, "trophyIcon", "trophy");
     TopLeft(trophy->GetRectTransform(), Margin, 24.0f, 112.0f, 112.0f);
-    Text* title = Label(panel, "maxTitle", "Top rank reached", CaptionSize, palette::Cocoa, TextAnchor::MiddleLeft,
-                        true);
+    Text* title =
+        Label(panel, "maxTitle", "Top rank reached", CaptionSize, palette::Cocoa, TextAnchor::MiddleLeft, true);
     TopLeft(title->GetRectTransform(), 164.0f, 26.0f, 780.0f, 64.0f);
     Text* line = Label(panel, "maxLine", "This building is as grand as it gets.", 34.0f, palette::Bark);
     TopLeft(line->GetRectTransform(), 164.0f, 90.0f, 780.0f, 46.0f);
@@ -261,8 +261,7 @@ UpgradeWindowUpgradePanel* BuildUpgradePanel(Node* parent, int upgradeIndex) {
     parts.title->SetWrap(false);
     TopLeft(parts.title->GetRectTransform(), Margin + 100.0f, 18.0f, 600.0f, 60.0f);
     parts.description = Label(panel, "description", "", BodySize, palette::Bark, TextAnchor::UpperLeft);
-    TopLeft(parts.description->GetRectTransform(), Margin + 100.0f, 78.0f, CardWidth - 2.0f * Margin - 100.0f,
-            92.0f);
+    TopLeft(parts.description->GetRectTransform(), Margin + 100.0f, 78.0f, CardWidth - 2.0f * Margin - 100.0f, 92.0f);
 
     const float stripTop = RowTop + (ButtonHeight - 16.0f - StripHeight) * 0.5f;
     RectTransform* upgrade = Holder(panel, "upgradeHolder");
@@ -277,8 +276,8 @@ UpgradeWindowUpgradePanel* BuildUpgradePanel(Node* parent, int upgradeIndex) {
     TopLeft(dependsStrip->GetRectTransform(), 16.0f, stripTop, CardWidth - 32.0f, StripHeight);
     Image* lock = Icon(dependsStrip->node(), "lockIcon", "lock");
     TopLeft(lock->GetRectTransform(), 20.0f, 14.0f, 56.0f, 56.0f);
-    parts.dependsLabel = Label(dependsStrip->node(), "dependsLabel", "", 34.0f, palette::Terracotta,
-                               TextAnchor::MiddleLeft, true);
+    parts.dependsLabel =
+        Label(dependsStrip->node(), "dependsLabel", "", 34.0f, palette::Terracotta, TextAnchor::MiddleLeft, true);
     TopLeft(parts.dependsLabel->GetRectTransform(), 92.0f, 0.0f, CardWidth - 32.0f - 110.0f, StripHeight);
     parts.dependsHolder = depends->node();
 
@@ -287,8 +286,8 @@ UpgradeWindowUpgradePanel* BuildUpgradePanel(Node* parent, int upgradeIndex) {
     TopLeft(maxStrip->GetRectTransform(), 16.0f, stripTop, CardWidth - 32.0f, StripHeight);
     Image* check = Icon(maxStrip->node(), "checkIcon", "check");
     TopLeft(check->GetRectTransform(), 20.0f, 14.0f, 56.0f, 56.0f);
-    Text* maxLabel = Label(maxStrip->node(), "maxLabel", "Fully upgraded", 36.0f, palette::Forest,
-                           TextAnchor::MiddleLeft, true);
+    Text* maxLabel =
+        Label(maxStrip->node(), "maxLabel", "Fully upgraded", 36.0f, palette::Forest, TextAnchor::MiddleLeft, true);
     TopLeft(maxLabel->GetRectTransform(), 92.0f, 0.0f, 600.0f, StripHeight);
     parts.maxHolder = max->node();
 
@@ -316,8 +315,8 @@ UpgradeWindowMultiplierPanel* BuildMultiplierPanel(Node* parent) {
         TopLeft(row->GetRectTransform(), 16.0f, Top + RowStep * static_cast<float>(i), CardWidth - 32.0f, RowHeight);
         Image* icon = Icon(row->node(), "icon", "star");
         TopLeft(icon->GetRectTransform(), 18.0f, 14.0f, 60.0f, 60.0f);
-        Text* target = Label(row->node(), "target", "A bonus for the village", 36.0f, palette::Cocoa,
-                             TextAnchor::MiddleLeft);
+        Text* target =
+            Label(row->node(), "target", "A bonus for the village", 36.0f, palette::Cocoa, TextAnchor::MiddleLeft);
         TopLeft(target->GetRectTransform(), 96.0f, 0.0f, 640.0f, RowHeight);
         Text* amount = Label(row->node(), "amount", "", 46.0f, palette::Forest, TextAnchor::MiddleRight, true);
         amount->SetWrap(false);

@@ -29,7 +29,8 @@ void UpgradeWindowPeoplePanel::Show() {
     count = RoundHalfToEven(BuildingHelper::GetVariableValue(*building, *buildingInfo, "workers", 0.0f, true));
     // Without a "workers" upgrade there is no larger rank limit to show: the seats are the
     // workers the house holds now, all filled.
-    const BuildingUpgradeInfoLevel* limit = BuildingHelper::GetMaxUpgradeLimitedByRank(*building, *buildingInfo, "workers");
+    const BuildingUpgradeInfoLevel* limit =
+        BuildingHelper::GetMaxUpgradeLimitedByRank(*building, *buildingInfo, "workers");
     const float limitValue = limit != nullptr ? limit->Value() : 0.0f;
     const float maxValue = std::max(static_cast<float>(count), limitValue);
     max = static_cast<int>(std::ceil(maxValue));

@@ -63,7 +63,8 @@ void UpgradeWindowProductionPanel::Show() {
             const float extra = 1.0f + 0.05f * static_cast<float>(building->Workers() - buildingInfo->WorkerRequired);
             if (parts.outcomeIcon != nullptr) parts.outcomeIcon->SetIcon(*product);
             if (parts.outcomeValue != nullptr) {
-                parts.outcomeValue->SetText("+" + NumberFormatter::ToValue(p * production * extra * perMinute) + "/min");
+                parts.outcomeValue->SetText("+" + NumberFormatter::ToValue(p * production * extra * perMinute) +
+                                            "/min");
             }
             resourceList.Add(*product, 0.0f);
         }

@@ -55,8 +55,9 @@ std::string UpgradeWindowUpgradePanel::Describe(const BuildingUpgradeInfo& upgra
         return d > 0.0f ? Format("Increases {0} by <color=#58C867>+{1:F0}</color>", variable, d)
                         : Format("Decreases {0} by <color=#58C867>{1:F0}</color>", variable, d);
     }
-    return d > 0.0f ? Format("Increases {0} {1}% -> <color=#58C867>{2}%</color>", variable, Percent(now), Percent(then))
-                    : Format("Decreases {0} {1}% -> <color=#58C867>{2}%</color>", variable, Percent(now), Percent(then));
+    return d > 0.0f
+               ? Format("Increases {0} {1}% -> <color=#58C867>{2}%</color>", variable, Percent(now), Percent(then))
+               : Format("Decreases {0} {1}% -> <color=#58C867>{2}%</color>", variable, Percent(now), Percent(then));
 }
 
 std::string UpgradeWindowUpgradePanel::DependsText(const BuildingUpgradeInfo& upgrade) {
