@@ -9,6 +9,15 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
+# ctest pads every test name to the longest one, and names a parameterised test with its
+# parameter's bytes: both are cut, so that each line reads at a glance. The counts are taken
+# from ctest's own output, before this.
+tidy_ctest() {
+  sed -u -E -e 's/  # GetParam\(\) = .*( \.{3,} )/\1/' \
+    -e 's/  # GetParam\(\) = .*( \((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted|Exception|ILLEGAL|BUS|Child aborted)[^)]*\))$/\1/' \
+    -e 's/  # GetParam\(\) = .*$//' -e 's/ \.{3,} / ... /'
+}
+
 closing() {  # passed failed what
   local elapsed=$(($(date +%s) - started))
   echo "test.sh: $3, in $((elapsed / 60)) min $((elapsed % 60)) s"
@@ -38,7 +47,7 @@ else
 fi
 
 ctest_log=$(mktemp)
-ctest --preset debug | tee "$ctest_log"
+ctest --preset debug 2>&1 | tee "$ctest_log" | tidy_ctest
 ctest_code=${PIPESTATUS[0]}
 # "100% tests passed, 0 tests failed out of 1234"
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$ctest_log" | tail -n 1)

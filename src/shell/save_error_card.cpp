@@ -21,6 +21,13 @@ constexpr Vec2 CardSize{960.0f, 1480.0f};
 constexpr Vec2 ButtonSize{800.0f, 120.0f};
 constexpr float ButtonGap = 26.0f;
 constexpr float BottomMargin = 56.0f;
+constexpr float BodyTop = 275.0f;
+constexpr float BodyMin = 160.0f;
+constexpr float BodyMax = 560.0f;
+constexpr float CaptionHeight = 96.0f;
+constexpr float SectionGap = 36.0f;
+// Without a text measurer (no window) a body is taken to fill the most room it may.
+constexpr float UnmeasuredBody = 440.0f;
 
 // The player's language when the tables have the key, else the built-in English: the card must
 // speak even when the tables are missing.
@@ -129,7 +136,8 @@ SaveErrorCard* SaveErrorCard::Build(Node* canvas) {
     card->body = ui::MakeLabel(p, "Details", "", 36.0f, palette::Cocoa, TextAnchor::UpperCenter);
     ui::Place(card->body->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -275.0f}, {870.0f, 520.0f}, {0.5f, 1.0f});
     card->caption = ui::MakeLabel(p, "Backup", "", 34.0f, palette::Moss, TextAnchor::UpperCenter);
-    ui::Place(card->caption->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -805.0f}, {870.0f, 100.0f}, {0.5f, 1.0f});
+    ui::Place(card->caption->GetRectTransform(), {0.5f, 1.0f}, {0.0f, -805.0f}, {870.0f, CaptionHeight},
+              {0.5f, 1.0f});
 
     const struct {
         Action action;
@@ -273,8 +281,19 @@ void SaveErrorCard::RenderConfirmation() {
 }
 
 void SaveErrorCard::Layout(const std::vector<Node*>& shown) {
-    // Stacked upwards from the bottom edge, the first one on top.
+    // The card is as tall as what it says: the body as measured, the backup line under it, and
+    // the buttons stacked upwards from the bottom edge, the first one on top.
+    const float measured = body->PreferredHeight();
+    const float bodyHeight = std::clamp(measured > 0.0f ? measured + 8.0f : UnmeasuredBody, BodyMin, BodyMax);
+    body->GetRectTransform()->SetSizeDelta({870.0f, bodyHeight});
+    float top = BodyTop + bodyHeight + SectionGap;
+    if (caption->node()->ActiveSelf()) {
+        caption->GetRectTransform()->SetAnchoredPosition({0.0f, -(top - 12.0f)});
+        top += CaptionHeight;
+    }
     const auto count = static_cast<float>(shown.size());
+    const float stack = BottomMargin + count * ButtonSize.y + std::max(0.0f, count - 1.0f) * ButtonGap;
+    node()->GetRectTransform()->SetSizeDelta({CardSize.x, std::min(CardSize.y, top + stack)});
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const float fromBottom = BottomMargin + ButtonSize.y * 0.5f +
                                  (count - 1.0f - static_cast<float>(i)) * (ButtonSize.y + ButtonGap);

@@ -94,6 +94,7 @@ StartupView* StartupView::Build(Scene& scene) {
     RectTransform* catLeft = IconAt(village, "CatLeft", "cat", {0.3f, 0.0f}, {0.0f, 240.0f}, 125.0f);
     RectTransform* catRight = IconAt(village, "CatRight", "hero", {0.7f, 0.0f}, {0.0f, 330.0f}, 135.0f);
     IconAt(village, "CatNapping", "cat_sleeping", {0.45f, 0.0f}, {0.0f, 140.0f}, 105.0f);
+    view->cats = {catLeft->node(), catRight->node(), village->Find("CatNapping")};
     view->bobbers.push_back({catLeft, 240.0f, 10.0f, 0.0f});
     view->bobbers.push_back({catRight, 330.0f, 8.0f, 1.7f});
 
@@ -140,6 +141,9 @@ void StartupView::ShowProgress(const std::string& key, const std::string& englis
     }
     if (paws != nullptr) paws->SetActive(true);
     if (title != nullptr) title->SetActive(true);
+    for (Node* cat : cats) {
+        if (cat != nullptr) cat->SetActive(true);
+    }
     if (card != nullptr) card->Hide();
 }
 
@@ -147,8 +151,11 @@ void StartupView::ShowSaveError(const SaveProblem& problem, const std::optional<
     showingError = true;
     if (status != nullptr) status->node()->SetActive(false);
     if (paws != nullptr) paws->SetActive(false);
-    // A beaming cat and the game's name over bad news would be the wrong face for it.
+    // Beaming cats and the game's name over bad news would be the wrong face for it.
     if (title != nullptr) title->SetActive(false);
+    for (Node* cat : cats) {
+        if (cat != nullptr) cat->SetActive(false);
+    }
     if (card != nullptr) card->Show(problem, latestBackup);
 }
 

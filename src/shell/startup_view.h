@@ -56,6 +56,7 @@ class StartupView : public Component {
     Text* status = nullptr;
     LocalizeText* statusText = nullptr;
     Node* title = nullptr;
+    std::vector<Node*> cats;
     SaveErrorCard* card = nullptr;
     std::vector<Drifter> drifters;
     std::vector<Bobber> bobbers;

@@ -76,11 +76,18 @@ Vec3 CameraController::ClampToBorders(Vec3 position) const {
     const float upp = UnitsPerPixel();
     const float halfWidth = upp * Screen::width * 0.5f;
     const float halfHeight = upp * Screen::height * 0.5f;
-    // The upper edges are applied last, so a view larger than the ground keeps to its top right.
-    if (position.x < c.x - e.x + halfWidth) position.x = c.x - e.x + halfWidth;
-    if (position.y < c.y - e.y + halfHeight) position.y = c.y - e.y + halfHeight;
-    if (position.x > c.x + e.x - halfWidth) position.x = c.x + e.x - halfWidth;
-    if (position.y > c.y + e.y - halfHeight) position.y = c.y + e.y - halfHeight;
+    // A view wider (or taller) than the ground shows all of it, centred: pinned to one edge, a
+    // landscape window would show the village squeezed to one side of an empty sky.
+    if (halfWidth >= e.x) {
+        position.x = c.x;
+    } else {
+        position.x = std::clamp(position.x, c.x - e.x + halfWidth, c.x + e.x - halfWidth);
+    }
+    if (halfHeight >= e.y) {
+        position.y = c.y;
+    } else {
+        position.y = std::clamp(position.y, c.y - e.y + halfHeight, c.y + e.y - halfHeight);
+    }
     return position;
 }
 

@@ -121,7 +121,9 @@ TEST_F(CloudConnectorTest, TheAuthAnswerGivesThePlayerANewPlayerOrNothing) {
             }
         }
         EXPECT_EQ(connector.Problem().has_value(), c.problem.has_value()) << c.name;
-        if (c.problem && connector.Problem()) EXPECT_EQ(connector.Problem()->Kind, *c.problem) << c.name;
+        if (c.problem && connector.Problem()) {
+            EXPECT_EQ(connector.Problem()->Kind, *c.problem) << c.name;
+        }
     }
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"player\" slot cannot be read"));
 }

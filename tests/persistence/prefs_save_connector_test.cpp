@@ -310,7 +310,9 @@ TEST_F(PrefsSaveConnectorTest, BackupsAreKeptEveryFewMinutesAndOnEachChangeOfVil
             EXPECT_EQ(ring[i].Level, expected[i].Level);
         }
         // A backup is the very save it was made with.
-        if (save.backedUp) EXPECT_EQ(store.BackupText(ring.front().Id), EncodePlayer(p));
+        if (save.backedUp) {
+            EXPECT_EQ(store.BackupText(ring.front().Id), EncodePlayer(p));
+        }
     }
     // A later run goes on from the newest backup instead of making one at once.
     PrefsStore again(File());

@@ -129,12 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Edges, CameraEdgeTest,
                                            EdgeCase{"Diagonal", {-96.0f, -96.0f}, {MaxX, MaxY}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CameraControllerTest, AViewWiderThanTheGroundKeepsToItsUpperRightEdges) {
+TEST_F(CameraControllerTest, AViewWiderThanTheGroundShowsItCentred) {
     ground->SetSize({8.0f, 12.0f});  // narrower and shorter than the 11.25 x 20 view
     Drag(0, {270.0f, 480.0f}, {480.0f, 480.0f});
     Step();
-    EXPECT_NEAR(CameraAt().x, 4.0f - 5.625f, Near);
-    EXPECT_NEAR(CameraAt().y, 6.0f - 10.0f, Near);
+    EXPECT_NEAR(CameraAt().x, 0.0f, Near);
+    EXPECT_NEAR(CameraAt().y, 0.0f, Near);
+    // Only the axis that fits stays free: a ground as wide as the view but tall still scrolls.
+    ground->SetSize({8.0f, 60.0f});
+    Drag(0, {270.0f, 480.0f}, {0.0f, -200.0f});
+    Step();
+    EXPECT_NEAR(CameraAt().x, 0.0f, Near);
+    EXPECT_GT(CameraAt().y, 1.0f);
 }
 
 struct GlideCase {

@@ -106,6 +106,69 @@ TEST_F(LocalAnalyticsServiceTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone)
     EXPECT_EQ(test::ReadBytes(File()), "not a database");
 }
 
+// The record is bounded and never takes the room the save needs.
+TEST_F(LocalAnalyticsServiceTest, RowsOlderThanThirtyDaysGiveWay) {
+    LocalAnalyticsService(File()).SetGlobalProperty("session", 1);
+    now += LocalAnalyticsService::MaxAgeSeconds - 10;
+    LocalAnalyticsService(File()).SetGlobalProperty("session", 2);
+    now += 20;
+    {
+        LocalAnalyticsService service(File());  // a new run looks first
+        service.SetGlobalProperty("session", 3);
+    }
+    std::vector<std::string> left;
+    for (const Row& r : ReadRows(File())) left.push_back(r.value);
+    EXPECT_EQ(left, (std::vector<std::string>{"2", "3"}));
+}
+
+TEST_F(LocalAnalyticsServiceTest, TheFileStaysUnderItsCapWithTheNewestRows) {
+    const std::string big(2000, 'x');
+    {
+        LocalAnalyticsService service(File());
+        for (int i = 0; i < 4000; ++i) service.SetGlobalProperty("p" + std::to_string(i), big);
+    }
+    EXPECT_LE(std::filesystem::file_size(File()), LocalAnalyticsService::MaxFileBytes);
+    const std::vector<Row> rows = ReadRows(File());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().name, "p3999");
+    EXPECT_LT(rows.size(), 4000u);
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "was not written"));
+}
+
+TEST_F(LocalAnalyticsServiceTest, ARecordFromBeforeTheCapIsCutDownWhenOpened) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE analytics (id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
+                               "kind TEXT NOT NULL, name TEXT NOT NULL, value, properties TEXT);"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                               "INSERT INTO analytics (time, kind, name, value) SELECT 1000, 'property', 'p' || i, "
+                               "printf('%.300c', 'x') FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(std::filesystem::file_size(File()), LocalAnalyticsService::MaxFileBytes);
+    { LocalAnalyticsService service(File()); }
+    EXPECT_LE(std::filesystem::file_size(File()), LocalAnalyticsService::MaxFileBytes);
+    const std::vector<Row> rows = ReadRows(File());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().name, "p30000");
+}
+
+TEST_F(LocalAnalyticsServiceTest, ANearlyFullDiskIsLeftToTheSave) {
+    LocalAnalyticsService::SetFreeSpaceProbe([](const std::filesystem::path&) { return std::uintmax_t{10} << 20; });
+    {
+        LocalAnalyticsService service(File());
+        service.GameStart();
+        service.SetGlobalProperty("session", 1);
+    }
+    LocalAnalyticsService::SetFreeSpaceProbe({});
+    EXPECT_TRUE(ReadRows(File()).empty());
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "nearly full"));
+}
+
 TEST_F(LocalAnalyticsServiceTest, PropertyTextsAsTheLogShowsThem) {
     const struct {
         AnalyticsValue value;

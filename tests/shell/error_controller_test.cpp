@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "shell/game_scenes.h"
+#include "engine/device/device.h"
+#include "engine/ui/text.h"
+#include "localisation/localizator.h"
+#include "localisation/table_files.h"
 #include "shell/shell_button.h"
 #include "shell_test_support.h"
 
@@ -90,16 +94,59 @@ TEST_F(ErrorControllerTest, PressingAgainRestartsTheWait) {
     EXPECT_EQ(initialLoads, 1);
 }
 
-TEST_F(ErrorControllerTest, TheScreensButtonClears) {
-    Node* button = SceneManager::Main().Find("ErrorCanvas")->Find("ClearButton");
-    ASSERT_NE(button, nullptr);
-    ShellButton* shellButton = button->GetComponent<ShellButton>();
-    ASSERT_NE(shellButton, nullptr);
-    Tap(button);
-    EXPECT_FALSE(shellButton->Interactable()) << "one reset per visit";
+TEST_F(ErrorControllerTest, TheScreensButtonAsksFirstNamingTheVillageAndThenClears) {
+    Node* canvas = SceneManager::Main().Find("ErrorCanvas");
+    Node* clear = canvas->Find("ClearButton");
+    ASSERT_NE(clear, nullptr);
+    Tap(clear);
+    Step();
+    EXPECT_EQ(initialLoads, 0) << "one tap never deletes";
+    Node* confirm = canvas->Find("ConfirmButton");
+    Node* keep = canvas->Find("KeepButton");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_TRUE(confirm->ActiveInHierarchy());
+    const std::string question = canvas->Find("Message")->GetComponent<Text>()->GetText();
+    const std::string village =
+        Localizator::IsLocalizable("village_2") ? Localizator::Get("village_2") : std::string("village_2");
+    EXPECT_NE(question.find(village), std::string::npos) << question;
+    EXPECT_NE(question.find("language choice"), std::string::npos) << question;
+
+    // Keeping the save goes back and changes nothing.
+    Tap(keep);
+    StepFor(0.6);
+    EXPECT_TRUE(clear->ActiveInHierarchy());
+    EXPECT_EQ(StoredKeyCount({"player"}), 1u);
+
+    Tap(clear);
+    Tap(confirm);
+    EXPECT_FALSE(confirm->GetComponent<ShellButton>()->Interactable()) << "one reset per visit";
     StepFor(0.5 + Dt);
     EXPECT_EQ(initialLoads, 1);
+    // The wiped save is still among the backups.
+    const std::vector<SaveBackup> backups = PrefsStore::Shared().Backups();
+    ASSERT_FALSE(backups.empty());
+    EXPECT_EQ(backups.front().Village, "village_2");
 }
 
+// The language choice goes with the rest, and the running game follows at once, not at the next
+// start.
+TEST_F(ErrorControllerTest, StartingOverPutsTheScreensBackIntoTheDevicesLanguageAtOnce) {
+    Device::SetLanguageOverride("English");
+    UseLocalizationFolder(CAT_VILLAGE_SOURCE_DATA_DIR, {});
+    Localizator::LocalizatorSetRussian();
+    // The screen is built again so its labels follow the tables.
+    SceneManager::Main().LoadScene("Error");
+    SceneManager::Main().LoadPendingNow();
+    Node* canvas = SceneManager::Main().Find("ErrorCanvas");
+    Text* heading = canvas->Find("Heading")->GetComponent<Text>();
+    const std::string russian = heading->GetText();
+    EXPECT_EQ(russian, Localizator::Get("error_heading"));
+
+    SceneManager::Main().FindObjectOfType<ErrorController>()->Clear();
+    EXPECT_NE(Localizator::Language(), SystemLanguage::Russian);
+    EXPECT_EQ(heading->GetText(), "This village could not be opened");
+    Device::SetLanguageOverride(std::nullopt);
+}
 }  // namespace
 }  // namespace cv::test

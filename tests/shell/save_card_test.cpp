@@ -135,7 +135,9 @@ TEST_P(SaveCardCauseTest, SaysWhatHappenedAndOffersWhatFits) {
         const std::string expected = part == "<file>" ? File().string() : part;
         EXPECT_NE(body.find(expected), std::string::npos) << "missing \"" << expected << "\" in: " << body;
     }
-    if (c.neverSays != nullptr) EXPECT_EQ(body.find(c.neverSays), std::string::npos) << body;
+    if (c.neverSays != nullptr) {
+        EXPECT_EQ(body.find(c.neverSays), std::string::npos) << body;
+    }
     EXPECT_EQ(Offered(), c.offers);
     EXPECT_EQ(locationLoads, 0);
 }
