@@ -121,6 +121,10 @@ private:
             if (!Value(flag, v)) return;
             if (v.empty()) return Bad(flag, v, "the path of a scenario script");
             o.Script = v;
+        } else if (flag == "--export-save" || flag == "--import-save") {
+            if (!Value(flag, v)) return;
+            if (v.empty()) return Bad(flag, v, "the path of a save file");
+            (flag == "--export-save" ? o.ExportSave : o.ImportSave) = v;
         } else {
             Fail("unknown flag " + Quote(flag));
         }
@@ -173,6 +177,7 @@ private:
 
     void CrossCheck() {
         const AppOptions& o = result.Options;
+        if (o.ExportSave && o.ImportSave) return Fail("--export-save and --import-save cannot be used together");
         // A scenario script decides itself when the run ends.
         if (o.Headless && !o.Frames && !o.Script) return Fail("--headless needs --frames N or --script FILE");
         if (o.Script && !o.Frames && !o.Gestures.empty()) return Fail("--tap and --drag need --frames N");
@@ -218,7 +223,8 @@ const std::string& UsageLine() {
     static const std::string usage =
         "usage: cat-village [--help] [--version] [--data-dir DIR] [--window WxH] [--dev] [--validate-data] "
         "[--headless] [--frames N] [--dt S] [--scene NAME] [--screenshot FILE.png] [--screenshot-every K DIR] "
-        "[--tap X,Y@FRAME] [--drag X1,Y1:X2,Y2@FRAME+FRAMES] [--script FILE]";
+        "[--tap X,Y@FRAME] [--drag X1,Y1:X2,Y2@FRAME+FRAMES] [--script FILE] [--export-save FILE] "
+        "[--import-save FILE]";
     return usage;
 }
 
@@ -242,7 +248,11 @@ std::string HelpText() {
            "  --drag X1,Y1:X2,Y2@FRAME+FRAMES  drag from X1,Y1 to X2,Y2 starting on FRAME, over FRAMES frames\n"
            "  --script FILE           play a scenario script (README, \"Scenario scripts\"); exit 0 when every\n"
            "                          line held, 1 naming the first that did not, 2 for a script that does\n"
-           "                          not parse; with --headless it needs no --frames\n";
+           "                          not parse; with --headless it needs no --frames\n"
+           "  --export-save FILE      write the save (with its format version) to FILE and exit\n"
+           "  --import-save FILE      check FILE (it reads, fits the game data, is not from a newer version)\n"
+           "                          and make it the save, keeping the current one as a backup; exit 1\n"
+           "                          when refused. Run it with the game closed\n";
 }
 
 std::string VersionText() { return std::string("cat-village ") + CAT_VILLAGE_VERSION; }

@@ -26,6 +26,8 @@ struct AppOptions {
     std::string ScreenshotDir;
     std::vector<ScriptedGesture> Gestures;  // --tap and --drag, in window pixels
     std::optional<std::string> Script;      // a scenario script to play (it decides when to stop)
+    std::optional<std::string> ExportSave;  // write the save to this file and exit
+    std::optional<std::string> ImportSave;  // check this file and make it the save, then exit
 };
 
 struct AppOptionsResult {

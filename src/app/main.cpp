@@ -13,6 +13,7 @@
 #include "app/layout_check.h"
 #include "app/localisation_setup.h"
 #include "app/mine_check.h"
+#include "app/save_transfer_flags.h"
 #include "app/shop_check.h"
 #include "economy/game_data.h"
 #include "engine/platform/app.h"
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
     cv::RegisterShopCatalogueCheck();
     cv::SetUpLocalisation(dataDir.Path);
     if (options.ValidateData) return cv::RunDataValidation(dataDir.Path, std::cout);
+    // The save as a file, from the command line: no window opens.
+    if (options.ExportSave || options.ImportSave)
+        return cv::RunSaveTransfer(options.ExportSave, options.ImportSave, dataDir.Path, std::cout, std::cerr);
     // Broken data never starts the game: the same checks, their errors on stderr and on a screen
     // instead of the game. Only the engine demo, which reads no game data, runs regardless.
     if (options.Scene != std::optional<std::string>(cv::EngineDemoSceneName)) {
