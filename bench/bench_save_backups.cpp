@@ -92,18 +92,14 @@ void SaveWithBackups(benchmark::State& state, std::int64_t secondsApart) {
     cv::PrefsStore store(folder.path / cv::PrefsStore::FileName);
     cv::PrefsSaveConnector connector(store);
     const auto player = LateGamePlayer();
-    std::int64_t backups = 0;
-    std::int64_t before = -1;
     for (auto _ : state) {
         player->LastSaveTimestamp += secondsApart;
         if (!connector.Save(*player)) state.SkipWithError("save failed");
-        state.PauseTiming();
-        const auto ring = store.Backups();
-        if (!ring.empty() && ring.front().Id != before) ++backups;
-        before = ring.empty() ? -1 : ring.front().Id;
-        state.ResumeTiming();
     }
-    state.counters["backups_per_save"] = static_cast<double>(backups) / static_cast<double>(state.iterations());
+    // Backup ids count every backup ever made.
+    const auto ring = store.Backups();
+    const double made = ring.empty() ? 0.0 : static_cast<double>(ring.front().Id);
+    state.counters["backups_per_save"] = made / static_cast<double>(state.iterations());
 }
 
 void BM_SaveWithBackupsAtTheGamesCadence(benchmark::State& state) {

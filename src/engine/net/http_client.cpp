@@ -343,7 +343,7 @@ Exchange SendOnce(HttpRequest::State& state, const Job& job, const HttpUrl& url,
     httplib::Result res = client->send(req);
     state.Forget();
 
-    if (Clock::now() >= job.deadline && (!res || tooLarge)) {
+    if (!res && !tooLarge && Clock::now() >= job.deadline) {
         out.result = NetworkFailure(DeadlineText(job.timeoutSeconds));
         return out;
     }
