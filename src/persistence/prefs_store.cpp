@@ -112,9 +112,17 @@ void PrefsStore::Open() {
         // A WAL-mode file needs its -shm file beside it; in a folder that cannot be written SQLite
         // cannot make one, so the file is read as it stands on disk instead.
         const bool cannotMakeShm = (code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY;
-        if (cannotMakeShm && fileExisted && OpenFrozen()) {
-            Fail(Problem::ReadOnly, "its folder is read-only; changes cannot be saved");
-            return;
+        if (cannotMakeShm && fileExisted) {
+            if (WalHasChanges()) {
+                // Its last changes wait in the -wal file, which only a writable folder lets SQLite use.
+                Fail(Problem::Other, "its folder is read-only and its last changes are still in " + file.string() +
+                                         "-wal; it was left as it was and nothing will be saved");
+                return;
+            }
+            if (OpenFrozen()) {
+                Fail(Problem::ReadOnly, "its folder is read-only; changes cannot be saved");
+                return;
+            }
         }
         Fail(Classify(code, false), SqliteDatabase::Describe(code) + " (" + detail +
                                         "); it was left as it was and nothing will be saved");
@@ -123,11 +131,15 @@ void PrefsStore::Open() {
     if (readOnly) Fail(Problem::ReadOnly, "it is read-only; changes cannot be saved");
 }
 
-bool PrefsStore::OpenFrozen() {
-    // Changes still waiting in the -wal file would be passed over by a frozen read.
+bool PrefsStore::WalHasChanges() const {
     std::error_code ec;
     const std::filesystem::path wal = file.string() + "-wal";
-    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return false;
+    return std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+}
+
+bool PrefsStore::OpenFrozen() {
+    // Changes still waiting in the -wal file would be passed over by a frozen read.
+    if (WalHasChanges()) return false;
     if (!db.Open(file, SqliteDatabase::Mode::Frozen)) return false;
     readOnly = true;
     if (Load()) return true;

@@ -101,6 +101,7 @@ class PrefsStore {
   private:
     void Open();
     bool OpenFrozen();
+    bool WalHasChanges() const;
     bool Load();
     bool Prepare();
     void Fail(Problem kind, const std::string& what);

@@ -3,6 +3,7 @@
 #include "engine/input/event_handlers.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_ref.h"
+#include "engine/ui/graphic.h"
 #include "village/building_view_controller.h"
 #include "village/widgets/building_info_panel.h"
 
@@ -47,7 +48,15 @@ BuildingInfoPanel* LocationNotificatorsCanvas::AddNotificator(BuildingViewContro
     // Named after its building so scripts and tests reach "NotificatorsCanvas/sawmill_1".
     if (view != nullptr) panel->node()->SetName(view->SlotId());
     panel->Init(view, building, buildingInfo);
-    if (view != nullptr) panel->node()->AddComponent<NotificatorTapRelay>(view);
+    if (view != nullptr) {
+        panel->node()->AddComponent<NotificatorTapRelay>(view);
+        // The cards catch the finger (the panel draws them see-through to taps otherwise).
+        for (const char* card : {"Content", "UpgradeTimer"}) {
+            Node* cardNode = panel->node()->Find(card);
+            Node* rim = cardNode != nullptr ? cardNode->Find("Rim") : nullptr;
+            if (auto* graphic = rim != nullptr ? rim->GetComponent<Graphic>() : nullptr) graphic->SetRaycastTarget(true);
+        }
+    }
     buildingInfoPanels.push_back(panel);
     return panel;
 }

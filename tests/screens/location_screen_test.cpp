@@ -155,6 +155,28 @@ TEST_F(LocationScreenTest, ADragOnABuildingClosesTheUpgradeWindowOnlyAndOpensNot
     EXPECT_FALSE(sawmill->IsDragging());
 }
 
+TEST_F(LocationScreenTest, TappingABuildingsInfoPanelOpensThatBuilding) {
+    Enter("village_1");
+    BuildingAt("sawmill_1")->SetRank(1);
+    BuildingAt("sawmill_1")->SetWorkers(1);
+    controller.reset();
+    Open("village_1");
+    Node* panel = Named("NotificatorsCanvas")->Find("sawmill_1");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ActiveInHierarchy()) << "a working sawmill shows its panel";
+    // The card's top edge, well above the building's own tap area.
+    Node* card = panel->Find("Content");
+    ASSERT_NE(card, nullptr);
+    const Rect rect = card->GetRectTransform()->GetScreenRect();
+    const Vec2 at = Screen::ScreenToWindow({rect.Center().x, rect.y + rect.h - 6.0f});
+    InputSystem::Main().PointerDown(0, at);
+    InputSystem::Main().PointerUp(0, at);
+    Step();
+    UpgradeWindow* upgrade = ViewController()->Wiring().upgradeWindow;
+    EXPECT_TRUE(upgrade->IsShown());
+    EXPECT_EQ(upgrade->Building(), BuildingAt("sawmill_1"));
+}
+
 TEST_F(LocationScreenTest, CenteringOnAnUnknownSlotDoesNothing) {
     Open("village_1");
     LocationViewController* screen = ViewController();
