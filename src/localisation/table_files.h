@@ -5,8 +5,9 @@
 // texts are a tab-separated file next to it (see data/Localization/README.md). When a table's
 // download arrives, its cells are written to <user data folder>/localization-cache/<name>.tsv;
 // at the next start a cached copy that reads and names a language replaces the shipped rows, so
-// a player who is offline sees the texts last fetched. A broken copy is ignored (with a
-// warning); the shipped files are never written.
+// a player who is offline sees the texts last fetched. A broken copy (unreadable, not UTF-8, or
+// naming no language) is ignored with a warning, as is a shipped file that is not UTF-8; the
+// shipped files are never written.
 #include <filesystem>
 #include <memory>
 #include <optional>

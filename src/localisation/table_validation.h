@@ -1,8 +1,8 @@
 #pragma once
 // Checks the localisation tables of a data folder for the data checker (--validate-data): the
-// table list reads, every table file reads and has a header naming a language; duplicate keys,
-// rows that are skipped and texts missing for a language are warnings. The localisation library
-// knows no data checker, so problems come back as plain records.
+// table list reads, every table file reads as UTF-8 text and has a header naming a language;
+// duplicate keys, rows that are skipped and texts missing for a language are warnings. The
+// localisation library knows no data checker, so problems come back as plain records.
 #include <filesystem>
 #include <vector>
 

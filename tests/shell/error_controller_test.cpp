@@ -133,6 +133,8 @@ TEST_F(ErrorControllerTest, TheScreensButtonAsksFirstNamingTheVillageAndThenClea
 // start.
 TEST_F(ErrorControllerTest, StartingOverPutsTheScreensBackIntoTheDevicesLanguageAtOnce) {
     Device::SetLanguageOverride("English");
+    // Whatever the set-up read before (from the working folder), the shipped tables from here on.
+    Localizator::Reset();
     UseLocalizationFolder(CAT_VILLAGE_SOURCE_DATA_DIR, {});
     Localizator::LocalizatorSetRussian();
     // The screen is built again so its labels follow the tables.
