@@ -1,111 +1,89 @@
-// Rendering cost of a busy screen on the headless software renderer at 540 x 960: a synthetic
-// screen of 300 nodes (panels, 60 labels, 40 icons) over a few world sprites.
-//   BM_Frame               one whole frame (updates, draw list, render, present); median_ms
-//   BM_RenderOnly          rasterising the frame's draw list alone (flushed, not presented)
-//   BM_StartupToFirstFrame window, fonts, icon map, scene and the first rendered frame
-//   rss_MB (on BM_Frame)   resident memory after 60 frames, from /proc/self/status
+// Rendering cost of the real screens on the headless software renderer at 540 x 960, as players
+// see them:
+//   Startup   the start-up screen ("Initial") while it opens the save
+//   Village   the village screen of village_5, every building built, the upgrade window open
+//   Gallery   the widget gallery ("gallery")
+//   Layout    the village_5 layout preview ("layout:village_5"), the busiest world
+// Benchmarks, each reporting median_ms:
+//   BM_RenderOnly/<screen>        rasterising one frame's draw list alone (flushed, not presented)
+//   BM_Frame/<screen>             one whole frame (updates, draw list, render, present), with
+//                                 allocs_per_frame: operator new calls per frame, averaged
+//   BM_DrawAndRender/<screen>     building the draw list and rendering it (the scene unchanged),
+//                                 with allocs_per_frame for that part alone
+//   BM_StartupToFirstFrame        window, fonts, icon map, start-up scene and its first frame
+// Allocations are counted by this program's own operator new; SDL's mallocs are not counted.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "common/log.h"
-#include "engine/camera/camera.h"
-#include "engine/draw/sprite_renderer.h"
+#include "economy/game_context.h"
+#include "economy/player.h"
+#include "engine/draw/draw_builder.h"
 #include "engine/platform/app.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
+#include "persistence/save_controller.h"
+#include "shell/data_files.h"
+#include "shell/game_hooks.h"
+#include "shell/game_save_controller.h"
+#include "shell/game_scenes.h"
+#include "village/building_view_controller.h"
+#include "village/layout/layout_preview_scene.h"
+#include "village/location_scene.h"
+#include "village/location_view_controller.h"
+#include "village/location_visual_controller.h"
+#include "village/widgets/widget_gallery.h"
+#include "village/windows/upgrade_window.h"
+
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const IconIds[] = {"wood", "stone", "gem", "coin", "wheat", "plank", "brick", "gold",
-                               "house", "sawmill", "farm", "map", "quest", "mine", "loot", "boost"};
-
-// 300 UI nodes: 40 rows of a panel, a label and an icon, plus 20 more labels and 160 small
-// panels as backgrounds, badges and bars.
-void BuildSyntheticScreen(cv::Scene& scene) {
-    cv::Node* cameraNode = scene.CreateNode("Camera");
-    cameraNode->AddComponent<cv::Camera>()->SetOrthographicSize(8.0f);
-    for (int i = 0; i < 12; ++i) {
-        cv::Node* sprite = scene.CreateNode("Sprite" + std::to_string(i));
-        sprite->SetLocalPosition({-5.0f + i, -4.0f + (i % 4) * 2.0f, -4.0f + (i % 4) * 2.0f});
-        auto* renderer = sprite->AddComponent<cv::SpriteRenderer>();
-        renderer->SetIcon(IconIds[i % 16]);
-        renderer->SetSize({2.0f, 2.0f});
-    }
-
-    cv::Node* canvas = scene.CreateNode("Canvas");
-    canvas->AddComponent<cv::Canvas>();
-    int nodes = 0;
-    for (int row = 0; row < 40; ++row) {
-        const float y = 880.0f - row * 44.0f;
-        cv::Node* panel = canvas->CreateChild("Row" + std::to_string(row));
-        panel->AddComponent<cv::Image>()->SetColor(cv::Color{1.0f, 0.95f, 0.85f, 0.9f});
-        panel->GetRectTransform()->SetFixed({0.5f, 0.5f}, {0.0f, y}, {1000.0f, 40.0f});
-        cv::Node* label = panel->CreateChild("Label");
-        auto* text = label->AddComponent<cv::Text>();
-        text->SetText("Sawmill " + std::to_string(row + 1) + ": +" + std::to_string(12 * row) + " wood/min");
-        text->SetFontSize(30.0f);
-        text->SetColor(cv::Color{0.4f, 0.25f, 0.15f, 1.0f});
-        label->GetRectTransform()->SetFixed({0.5f, 0.5f}, {60.0f, 0.0f}, {760.0f, 40.0f});
-        cv::Node* icon = panel->CreateChild("Icon");
-        auto* image = icon->AddComponent<cv::Image>();
-        image->SetIcon(IconIds[row % 16]);
-        image->SetPreserveAspect(true);
-        icon->GetRectTransform()->SetFixed({0.5f, 0.5f}, {-440.0f, 0.0f}, {40.0f, 40.0f});
-        nodes += 3;
-    }
-    for (int i = 0; i < 20; ++i) {
-        cv::Node* label = canvas->CreateChild("Extra" + std::to_string(i));
-        auto* text = label->AddComponent<cv::Text>();
-        text->SetText(i % 2 ? "Кошачья деревня" : "Cat Village <b>" + std::to_string(i) + "</b>");
-        text->SetFontSize(36.0f);
-        label->GetRectTransform()->SetFixed({0.5f, 0.5f}, {-300.0f + (i % 4) * 200.0f, -700.0f - (i / 4) * 40.0f},
-                                            {200.0f, 40.0f});
-        ++nodes;
-    }
-    for (int i = 0; nodes < 300; ++i, ++nodes) {
-        cv::Node* badge = canvas->CreateChild("Badge" + std::to_string(i));
-        auto* image = badge->AddComponent<cv::Image>();
-        image->SetColor(cv::Color{0.3f + (i % 5) * 0.1f, 0.6f, 0.4f, 0.8f});
-        badge->GetRectTransform()->SetFixed({0.5f, 0.5f}, {-500.0f + (i % 16) * 66.0f, -200.0f - (i / 16) * 40.0f},
-                                            {60.0f, 34.0f});
-    }
-}
-
-cv::AppConfig HeadlessConfig() {
-    cv::AppConfig config;
-    config.Window.Headless = true;
-    config.Window.Width = 540;
-    config.Window.Height = 960;
-    config.DataDir = CAT_VILLAGE_SOURCE_DATA_DIR;
-    return config;
-}
-
-bool StartSynthetic(cv::App& app) {
-    cv::Log::SetEcho(false);
-    cv::SceneManager& scenes = cv::SceneManager::Main();
-    scenes.Reset();
-    scenes.Register("synthetic", BuildSyntheticScreen);
-    std::string error;
-    if (!app.Init(HeadlessConfig(), &error)) return false;
-    scenes.LoadScene("synthetic");
-    scenes.LoadPendingNow();
-    return true;
-}
+enum ScreenId { Startup, Village, Gallery, Layout };
+const char* const ScreenNames[] = {"Startup", "Village", "Gallery", "Layout"};
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -113,70 +91,212 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;  // kB
+// The game as main() starts it, headless, with a fresh save in a temporary folder, showing one
+// of the screens.
+class ScreenBench {
+  public:
+    // The start-up screen is shown for `startupFrames` frames before it is measured.
+    bool Start(ScreenId id, int startupFrames = 20) {
+        cv::Log::SetEcho(false);
+        saves = std::filesystem::temp_directory_path() / "cv-bench-render";
+        std::filesystem::remove_all(saves);
+        std::filesystem::create_directories(saves);
+        setenv("CAT_VILLAGE_DATA_DIR", saves.c_str(), 1);
+        data = cv::LoadGameData(CAT_VILLAGE_SOURCE_DATA_DIR);
+        if (!data.Ok()) return false;
+        cv::GameContext::SetBalance(data.Balance.get());
+        cv::SceneManager& scenes = cv::SceneManager::Main();
+        scenes.Reset();
+        cv::GameStartOptions options;
+        options.GameData = data.Balance.get();
+        cv::RegisterGameScenes(scenes, options);
+        cv::RegisterLocationScene(scenes, data.Balance.get());
+        cv::RegisterWidgetGallery(scenes);
+        cv::RegisterLayoutPreviews(scenes, CAT_VILLAGE_SOURCE_DATA_DIR, data.Balance.get());
+        cv::AppConfig config;
+        config.Window.Headless = true;
+        config.Window.Width = 540;
+        config.Window.Height = 960;
+        config.DataDir = CAT_VILLAGE_SOURCE_DATA_DIR;
+        config.FixedDt = 1.0f / 60.0f;
+        std::string error;
+        if (!app.Init(config, &error)) return false;
+        cv::GameHooks::Install(app);
+        switch (id) {
+            case Startup:
+                return OpenStartup(startupFrames);
+            case Village:
+                return OpenVillage();
+            case Gallery:
+                return OpenScene(cv::GallerySceneName, 180);
+            case Layout:
+                return OpenScene(std::string(cv::LayoutPreviewScenePrefix) + "village_5", 180);
+        }
+        return false;
     }
-    return 0.0;
-}
 
-void BM_Frame(benchmark::State& state) {
+    void Stop() {
+        app.Shutdown();
+        cv::ResetGameSaveController();
+        cv::SceneManager::Main().Reset();
+        std::filesystem::remove_all(saves);
+    }
+
+    bool OnStartScreen() const {
+        const cv::Scene* scene = cv::SceneManager::Main().ActiveScene();
+        return scene != nullptr && scene->Name() == cv::InitialSceneName;
+    }
+
     cv::App app;
-    if (!StartSynthetic(app)) {
-        state.SkipWithError("no headless window");
-        return;
+
+  private:
+    bool OpenScene(const std::string& name, int frames) {
+        cv::SceneManager& scenes = cv::SceneManager::Main();
+        scenes.LoadScene(name);
+        scenes.LoadPendingNow();
+        for (int i = 0; i < frames; ++i) app.Frame();  // on-show animations end, caches warm
+        return true;
     }
-    for (int i = 0; i < 60; ++i) app.Frame();  // warm caches; then the memory of a running screen
-    state.counters["rss_MB"] = ResidentMegabytes();
-    state.counters["commands"] = static_cast<double>(app.LastDrawList().Size());
-    state.counters["texts"] = static_cast<double>(app.GetRenderer().LastStats().Texts);
-    state.counters["icons"] = static_cast<double>(app.GetRenderer().LastStats().Icons);
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        app.Frame();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+
+    // The start-up opens the village after a second or so: its screen is caught half-way, the
+    // clouds drifting and the paws lighting up.
+    bool OpenStartup(int frames) {
+        OpenScene(cv::InitialSceneName, frames);
+        return OnStartScreen();
     }
-    state.counters["median_ms"] = Median(times);
-    app.Shutdown();
+
+    bool OpenVillage() {
+        cv::SaveController* save = cv::GameSaveController();
+        if (save == nullptr) return false;
+        cv::Player* player = save->Player();
+        player->CurrentLocationId = "village_5";
+        OpenScene(cv::LocationSceneName, 10);
+        // Every building built and staffed, so every info panel and cat is at work.
+        if (cv::Location* village = player->CurrentLocation()) {
+            for (const auto& slot : village->Slots) {
+                cv::Building& b = *slot->Building;
+                if (b.rank == 0) b.SetRank(1);
+                if (b.info != nullptr) b.SetWorkers(b.info->WorkerRequired);
+            }
+        }
+        const cv::Scene* scene = cv::SceneManager::Main().ActiveScene();
+        cv::Node* n = scene != nullptr ? scene->Find("LocationViewController") : nullptr;
+        auto* screen = n != nullptr ? n->GetComponent<cv::LocationViewController>() : nullptr;
+        if (screen == nullptr || screen->VisualController() == nullptr) return false;
+        for (cv::BuildingViewController* view : screen->VisualController()->BuildingViewControllers()) {
+            if (view->Building() != nullptr && view->SlotId().rfind("sawmill", 0) == 0) {
+                screen->OnBuildingClick(view);
+                break;
+            }
+        }
+        for (int i = 0; i < 180; ++i) app.Frame();  // the camera settles, the window has opened
+        return screen->Wiring().upgradeWindow->IsShown();
+    }
+
+    std::filesystem::path saves;
+    cv::BalanceLoadResult data;
+};
+
+void Flush(cv::App& app) {
+    // SDL queues draw calls until present; flushing makes the rasterising happen here.
+    SDL_RenderFlush(app.GetRenderer().SdlRenderer());
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_RenderOnly(benchmark::State& state) {
-    cv::App app;
-    if (!StartSynthetic(app)) {
-        state.SkipWithError("no headless window");
+    const auto id = static_cast<ScreenId>(state.range(0));
+    state.SetLabel(ScreenNames[id]);
+    ScreenBench bench;
+    if (!bench.Start(id)) {
+        state.SkipWithError("the screen did not open");
         return;
     }
-    for (int i = 0; i < 5; ++i) app.Frame();
-    const cv::DrawList list = app.LastDrawList();
+    const cv::DrawList list = bench.app.LastDrawList();
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        app.GetRenderer().Render(list);
-        // SDL queues draw calls until present; flushing makes the rasterising happen here.
-        SDL_RenderFlush(app.GetRenderer().SdlRenderer());
+        bench.app.GetRenderer().Render(list);
+        Flush(bench.app);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     state.counters["median_ms"] = Median(times);
-    app.Shutdown();
+    state.counters["commands"] = static_cast<double>(list.Size());
+    bench.Stop();
 }
-BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_RenderOnly)
+    ->ArgName("screen")
+    ->DenseRange(Startup, Layout)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+void BM_Frame(benchmark::State& state) {
+    const auto id = static_cast<ScreenId>(state.range(0));
+    state.SetLabel(ScreenNames[id]);
+    ScreenBench bench;
+    if (!bench.Start(id)) {
+        state.SkipWithError("the screen did not open");
+        return;
+    }
+    std::vector<double> times;
+    std::uint64_t allocated = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+        const auto start = Clock::now();
+        bench.app.Frame();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["median_ms"] = Median(times);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(times.size());
+    bench.Stop();
+}
+// The start-up screen moves on to the village within the frames measured, so it has no whole-
+// frame figure.
+BENCHMARK(BM_Frame)->ArgName("screen")->DenseRange(Village, Layout)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_DrawAndRender(benchmark::State& state) {
+    const auto id = static_cast<ScreenId>(state.range(0));
+    state.SetLabel(ScreenNames[id]);
+    ScreenBench bench;
+    if (!bench.Start(id)) {
+        state.SkipWithError("the screen did not open");
+        return;
+    }
+    cv::DrawList list;
+    cv::SceneManager& scenes = cv::SceneManager::Main();
+    // Once to size the list's own storage, as the app's list is after its first frames.
+    cv::BuildDrawList(scenes, bench.app.ScreenSize(), list);
+    std::vector<double> times;
+    std::uint64_t allocated = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+        const auto start = Clock::now();
+        cv::BuildDrawList(scenes, bench.app.ScreenSize(), list);
+        bench.app.GetRenderer().Render(list);
+        Flush(bench.app);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["median_ms"] = Median(times);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(times.size());
+    bench.Stop();
+}
+BENCHMARK(BM_DrawAndRender)
+    ->ArgName("screen")
+    ->DenseRange(Startup, Layout)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        cv::App app;
-        if (!StartSynthetic(app)) {
-            state.SkipWithError("no headless window");
+        ScreenBench bench;
+        if (!bench.Start(Startup, 1)) {
+            state.SkipWithError("the start-up screen did not open");
             return;
         }
-        app.Frame();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        app.Shutdown();
+        bench.Stop();
     }
     state.counters["median_ms"] = Median(times);
 }

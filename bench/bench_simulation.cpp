@@ -1,5 +1,6 @@
-// Speed of one village's simulation with 40 buildings: the frame step and the quarter-second
-// step of the village screen, and the away-earnings calculation of a visit.
+// Speed of one village's simulation with 10, 40 and 160 buildings: the frame step and the
+// quarter-second step of the village screen, and the away-earnings calculation of a visit. A
+// village four times as large should cost about four times as much.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int buildingCount = 40;
 constexpr float frameTime = 1.0f / 60.0f;
 constexpr std::int64_t enteredAt = 1'700'000'000;
 
@@ -70,7 +70,8 @@ cv::BuildingUpgradeInfo MakeUpgrade(const char* id, const char* variable, bool a
     return upgrade;
 }
 
-// The kind of each slot: 20 producers, 10 converters and 9 houses interleaved, one statue.
+// The kind of each slot: half producers, a quarter converters and a quarter houses
+// interleaved, and one statue, the eighth.
 const Kind& KindOf(int slot) {
     if (slot == 7) return statue;
     switch (slot % 4) {
@@ -83,15 +84,15 @@ const Kind& KindOf(int slot) {
     }
 }
 
-// A player in a village of 40 built buildings with their behaviours bound, the boost running,
-// and a purse that feeds every converter for as long as the benchmark runs.
+// A player in a village of built buildings with their behaviours bound, the boost running, and
+// a purse that feeds every converter for as long as the benchmark runs.
 struct Village {
     cv::Player player;
     cv::Balance balance;
     std::unique_ptr<cv::LocationController> controller;
     std::int64_t now = enteredAt;
 
-    Village() {
+    explicit Village(int buildingCount) {
         cv::Log::SetEcho(false);
         cv::GameContext::SetPlayerSource([this] { return &player; });
         cv::GameContext::SetClock([this] { return now; });
@@ -150,8 +151,13 @@ struct Village {
     cv::Location& Location() { return *controller->Location(); }
 };
 
+void VillageSizes(benchmark::internal::Benchmark* b) {
+    for (const int buildings : {10, 40, 160}) b->Arg(buildings);
+}
+
 void BM_LocationOnUpdate(benchmark::State& state) {
-    Village village;
+    const int buildingCount = static_cast<int>(state.range(0));
+    Village village(buildingCount);
     const float woodBefore = village.player.Wallet.Get("wood");
     for (auto _ : state) village.controller->OnUpdate(frameTime);
     state.counters["buildings"] = buildingCount;
@@ -159,18 +165,19 @@ void BM_LocationOnUpdate(benchmark::State& state) {
     const double minutes = static_cast<double>(state.iterations()) * frameTime / 60.0;
     state.counters["wood/min"] = (village.player.Wallet.Get("wood") - woodBefore) / minutes;
 }
-BENCHMARK(BM_LocationOnUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocationOnUpdate)->Apply(VillageSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_LocationOnUpdate25(benchmark::State& state) {
-    Village village;
+    const int buildingCount = static_cast<int>(state.range(0));
+    Village village(buildingCount);
     for (auto _ : state) village.controller->OnUpdate25();
     state.counters["buildings"] = buildingCount;
 }
-BENCHMARK(BM_LocationOnUpdate25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocationOnUpdate25)->Apply(VillageSizes)->Unit(benchmark::kMicrosecond);
 
 // The village screen's real second: 60 frames and 4 quarter-second steps.
 void BM_LocationOneSecond(benchmark::State& state) {
-    Village village;
+    Village village(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (int frame = 0; frame < 60; ++frame) {
             village.controller->OnUpdate(frameTime);
@@ -178,12 +185,13 @@ void BM_LocationOneSecond(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LocationOneSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocationOneSecond)->Apply(VillageSizes)->Unit(benchmark::kMicrosecond);
 
 // Away for two hours. The calculation writes a log line per converter and one for the boost;
 // echo to stderr is off, the in-memory history still takes them.
 void BM_PiggyBankCalculate(benchmark::State& state) {
-    Village village;
+    const int buildingCount = static_cast<int>(state.range(0));
+    Village village(buildingCount);
     village.now = enteredAt + 7200;
     cv::Location& location = village.Location();
     const cv::LocationInfo& info = *village.balance.Locations.front();
@@ -198,6 +206,6 @@ void BM_PiggyBankCalculate(benchmark::State& state) {
     }
     state.counters["buildings"] = buildingCount;
 }
-BENCHMARK(BM_PiggyBankCalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PiggyBankCalculate)->Apply(VillageSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

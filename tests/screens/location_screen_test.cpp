@@ -155,6 +155,18 @@ TEST_F(LocationScreenTest, ADragOnABuildingClosesTheUpgradeWindowOnlyAndOpensNot
     EXPECT_FALSE(sawmill->IsDragging());
 }
 
+TEST_F(LocationScreenTest, BuildingsInTheUpperHalfOfTheVillageTakeTapsBeforeTheGround) {
+    Open("village_1");
+    BuildingViewController* plankmill = View("plankmill_1");
+    ASSERT_NE(plankmill, nullptr);
+    ASSERT_GT(plankmill->node()->Position().y, 0.0f) << "the case: a building whose depth is positive";
+    ViewController()->VisualController()->Center(plankmill->node(), 0.0f);
+    Step();
+    TapView(plankmill);
+    EXPECT_TRUE(ViewController()->Wiring().upgradeWindow->IsShown());
+    EXPECT_EQ(ViewController()->Wiring().upgradeWindow->Building(), BuildingAt("plankmill_1"));
+}
+
 TEST_F(LocationScreenTest, TappingABuildingsInfoPanelOpensThatBuilding) {
     Enter("village_1");
     BuildingAt("sawmill_1")->SetRank(1);

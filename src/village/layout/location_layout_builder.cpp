@@ -79,7 +79,9 @@ void BuildShape(Node* ground, const GroundShape& shape, std::size_t index) {
 }
 
 SpriteRenderer* BuildGround(Node* parent, const LayoutGround& ground) {
-    Node* n = Child(parent, "Ground", {});
+    // Farther than any art (whose depth is its height): a tap goes to the ground only where no
+    // building is, also in the upper half of a village, where buildings' depths are positive.
+    Node* n = Child(parent, "Ground", {}, GroundDepth);
     SpriteRenderer* picture = ShapeSprite(n, SpriteShape::Rect, ground.Size, ground.Fill, GroundSortingOrder);
     n->AddComponent<WorldCollider>()->SetSize(ground.Size);
     for (std::size_t i = 0; i < ground.Shapes.size(); ++i) BuildShape(n, ground.Shapes[i], i);

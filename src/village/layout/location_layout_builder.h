@@ -33,6 +33,8 @@ class WaypointView;
 inline constexpr int GroundSortingOrder = -2;
 inline constexpr int GroundShapeSortingOrder = -1;
 inline constexpr int CloudSortingOrder = 10;
+// The ground's depth: behind every piece of art, which takes its height as depth.
+inline constexpr float GroundDepth = 10000.0f;
 
 struct BuiltBuildingView {
     std::string SlotId;
