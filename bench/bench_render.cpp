@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -302,4 +303,54 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+}  // namespace
+
+namespace {
+// TEMPORARY profiling aid
+std::string Category(const cv::DrawCommand& c) {
+    return std::visit([&](const auto& x) -> std::string {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, cv::DrawRectCmd>) return x.Rotation != 0 ? "rect-rot" : "rect";
+        if constexpr (std::is_same_v<T, cv::DrawIconCmd>) return x.Rotation != 0 ? "icon-rot" : "icon";
+        if constexpr (std::is_same_v<T, cv::DrawTextCmd>) return x.Outline ? "text-outline" : "text";
+        if constexpr (std::is_same_v<T, cv::DrawMeshCmd>) {
+            if (!x.Icon.empty()) return "mesh-textured";
+            bool grad = false;
+            for (auto& v : x.Vertices) if (v.VertexColor.r != x.Vertices[0].VertexColor.r || v.VertexColor.g != x.Vertices[0].VertexColor.g) grad = true;
+            if (grad) return "mesh-gradient";
+            return x.Vertices.front().VertexColor.a < 1 ? "mesh-transl" : "mesh-opaque";
+        }
+        return "clip";
+    }, c);
+}
+void BM_CommandProfile(benchmark::State& state) {
+    const auto id = static_cast<ScreenId>(state.range(0));
+    ScreenBench bench;
+    if (!bench.Start(id)) { state.SkipWithError("no"); return; }
+    const cv::DrawList list = bench.app.LastDrawList();
+    auto timeOf = [&](const cv::DrawList& l) {
+        std::vector<double> t;
+        for (int k = 0; k < 41; ++k) {
+            const auto s = Clock::now();
+            bench.app.GetRenderer().Render(l);
+            Flush(bench.app);
+            t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
+        }
+        return Median(t);
+    };
+    std::map<std::string, int> counts;
+    for (auto& c : list.Commands) counts[Category(c)]++;
+    for (auto _ : state) {
+        const double full = timeOf(list);
+        cv::DrawList empty = list; empty.Commands.clear();
+        fprintf(stderr, "%s full %.3f empty %.3f\n", ScreenNames[id], full, timeOf(empty));
+        for (auto& [cat, n] : counts) {
+            cv::DrawList without = empty;
+            for (auto& c : list.Commands) if (Category(c) != cat) without.Commands.push_back(c);
+            fprintf(stderr, "  %-14s %3d  %.3f\n", cat.c_str(), n, full - timeOf(without));
+        }
+    }
+    bench.Stop();
+}
+BENCHMARK(BM_CommandProfile)->DenseRange(Startup, Layout)->Iterations(1);
 }  // namespace

@@ -92,7 +92,8 @@ TEST_P(EveryLocationShot, ScreenAndUpgradeWindow) {
 
     BuildingViewController* view = Producer(screen);
     ASSERT_NE(view, nullptr);
-    screen->OnBuildingClick(view);
+    PointerEventData tap;
+    view->OnPointerClick(tap);  // as a finger does: the window opens and the camera glides there
     FastForward(1.0);
     ASSERT_TRUE(screen->Wiring().upgradeWindow->IsShown());
     Shoot("location_" + id + "_upgrade_" + view->SlotId());
@@ -121,7 +122,8 @@ TEST_F(LocationShot, AssignAndShopWindows) {
 TEST_F(LocationShot, LandscapeAndSmallWindowsStillFit) {
     LocationViewController* screen = Open("village_1", 960, 540);
     ASSERT_NE(screen, nullptr);
-    screen->OnBuildingClick(Producer(screen));
+    PointerEventData tap;
+    Producer(screen)->OnPointerClick(tap);
     FastForward(1.0);
     // The village is a portrait board: in landscape it stands centred in its sky.
     Shoot("location_village_1_landscape_upgrade", 0.75);
@@ -130,7 +132,8 @@ TEST_F(LocationShot, LandscapeAndSmallWindowsStillFit) {
     SetUp();
     screen = Open("village_1", 360, 640);
     ASSERT_NE(screen, nullptr);
-    screen->OnBuildingClick(Producer(screen));
+    PointerEventData smallTap;
+    Producer(screen)->OnPointerClick(smallTap);
     FastForward(1.0);
     Shoot("location_village_1_small_upgrade");
 }
