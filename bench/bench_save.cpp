@@ -1,13 +1,25 @@
-// Speed of saving and loading a late-game player: encode + write through the local connector,
-// read + decode, and a raw SQLite write of the same bytes as the yardstick for the write.
-// Goals: save < 5 ms, load < 5 ms, the store's write within 2x of the raw write.
+// Speed of saving and loading a late-game player (scale 1, about 120 kB) and of one ten times
+// as large (scale 10, about 1.2 MB).
+//   BM_SaveVersusRawWrite/scale  every iteration changes the player throughout (each building's
+//       cycle timer, the save time 30 s on, as the game's saves do), then saves it through the
+//       local connector and, in the same iteration, writes the very same bytes to a second file
+//       with plain SQLite (the same journal and sync settings): the yardstick for the write.
+//       Equal bytes would let SQLite skip unchanged pages and the sync with them, so they are
+//       never equal. Reports median and mean of both, the ratio of the medians, and the median
+//       encoding time of those bytes (the save's own share beside the store's).
+//   BM_EncodeOnly, BM_DecodeOnly, BM_LoadAndDecode/scale
+// Goals: the 1.2 MB save < 5 ms, load < 5 ms, the save within 2x of the raw write.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "common/log.h"
 #include "economy/player.h"
@@ -18,11 +30,11 @@
 namespace {
 
 // 12 villages of 15 slots, 300 quests, 7 mine rows of 6 cells, 60 counters, 10 multipliers in
-// every registry.
-std::unique_ptr<cv::Player> LateGamePlayer() {
+// every registry; `scale` times the villages, quests and counters.
+std::unique_ptr<cv::Player> LateGamePlayer(int scale = 1) {
     auto p = std::make_unique<cv::Player>();
     p->Guid = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
-    p->CurrentLocationId = "village_12";
+    p->CurrentLocationId = "village_" + std::to_string(12 * scale);
     const char* globals[] = {"gold",   "gem",  "gemred", "gemblue",    "gemgreen",
                              "shovel", "pick", "drill",  "explosives", "coin"};
     for (int i = 0; i < 10; ++i)
@@ -39,11 +51,11 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
             registry.List.push_back(entry);
         }
     };
-    for (int l = 0; l < 12; ++l) {
+    for (int l = 0; l < 12 * scale; ++l) {
         auto location = std::make_unique<cv::Location>();
         location->Id = "village_" + std::to_string(l + 1);
         location->Level = 5;
-        location->IsCompleted = l < 11;
+        location->IsCompleted = l < 12 * scale - 1;
         for (const char* r : {"wood", "stone", "plank", "wheat", "brick"})
             location->Wallet.items.emplace_back(r, 987.25f);
         fillMultipliers(location->Multipliers, location->Id);
@@ -65,9 +77,9 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
         p->Locations.push_back(std::move(location));
     }
     fillMultipliers(p->Multipliers, "player");
-    for (int q = 0; q < 300; ++q) {
+    for (int q = 0; q < 300 * scale; ++q) {
         p->Quests.push_back({"quest_" + std::to_string(q), static_cast<float>(q) * 3.5f,
-                             static_cast<float>(q), true, q < 290});
+                             static_cast<float>(q), true, q < 300 * scale - 10});
     }
     for (const char* id : {"shovel", "pick", "ads_x2"}) {
         auto timer = std::make_unique<cv::Timer>();
@@ -94,7 +106,7 @@ std::unique_ptr<cv::Player> LateGamePlayer() {
         }
         p->RowInfos.push_back(std::move(row));
     }
-    for (int s = 0; s < 60; ++s)
+    for (int s = 0; s < 60 * scale; ++s)
         p->Stats.push_back({"counter_" + std::to_string(s), 1000.5f * static_cast<float>(s)});
     p->DeepAmount = 240;
     p->FirstSaveTimestamp = 1600000000;
@@ -115,57 +127,101 @@ struct BenchFolder {
     std::filesystem::path path;
 };
 
-void BM_SaveThroughConnector(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Mean(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// What changes between two saves of a running game, and more: every building's cycle timer
+// (spread over the whole text, so no page of it stays the same) and the save time.
+void PlayOn(cv::Player& player, int save) {
+    player.LastSaveTimestamp += 30;
+    int n = 0;
+    for (const auto& location : player.Locations) {
+        for (const auto& slot : location->Slots) {
+            slot->Building->TimerValue = static_cast<float>((save * 7 + n++) % 1250) / 100.0f;
+        }
+    }
+}
+
+// The player's text written with plain SQLite into a file set up like the store's.
+class RawWriter {
+  public:
+    explicit RawWriter(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO prefs (key, type, value) VALUES ('player', 'string', ?1) "
+                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           -1, &upsert, nullptr);
+    }
+    ~RawWriter() {
+        sqlite3_finalize(upsert);
+        sqlite3_close(db);
+    }
+    RawWriter(const RawWriter&) = delete;
+    RawWriter& operator=(const RawWriter&) = delete;
+
+    bool Write(const std::string& text) {
+        bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_bind_text(upsert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        ok = sqlite3_step(upsert) == SQLITE_DONE && ok;
+        sqlite3_reset(upsert);
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    }
+
+  private:
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+};
+
+void BM_SaveVersusRawWrite(benchmark::State& state) {
     cv::Log::SetEcho(false);
     BenchFolder folder;
     cv::PrefsStore store(folder.path / cv::PrefsStore::FileName);
     cv::PrefsSaveConnector connector(store);
-    const auto player = LateGamePlayer();
+    RawWriter raw(folder.path / "raw.sqlite3");
+    const auto player = LateGamePlayer(static_cast<int>(state.range(0)));
+    std::vector<double> saves, writes, encodings;
+    std::string text;
+    int save = 0;
     for (auto _ : state) {
+        PlayOn(*player, ++save);
+        const auto start = Clock::now();
         if (!connector.Save(*player)) state.SkipWithError("save failed");
+        const auto saved = Clock::now();
+        text = cv::EncodePlayer(*player);
+        const auto encoded = Clock::now();
+        if (!raw.Write(text)) state.SkipWithError("raw write failed");
+        const auto written = Clock::now();
+        saves.push_back(Milliseconds(start, saved));
+        encodings.push_back(Milliseconds(saved, encoded));
+        writes.push_back(Milliseconds(encoded, written));
+        state.SetIterationTime(Milliseconds(start, saved) / 1000.0);
     }
-    state.counters["bytes"] = static_cast<double>(cv::EncodePlayer(*player).size());
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["save_ms"] = Median(saves);
+    state.counters["save_mean_ms"] = Mean(saves);
+    state.counters["raw_ms"] = Median(writes);
+    state.counters["raw_mean_ms"] = Mean(writes);
+    state.counters["save/raw"] = Median(writes) > 0.0 ? Median(saves) / Median(writes) : 0.0;
+    state.counters["encode_ms"] = Median(encodings);
 }
-BENCHMARK(BM_SaveThroughConnector)->Unit(benchmark::kMillisecond);
-
-// The store's share of a save: the same bytes through SetString and Save, without encoding.
-void BM_StoreWriteOnly(benchmark::State& state) {
-    cv::Log::SetEcho(false);
-    BenchFolder folder;
-    cv::PrefsStore store(folder.path / cv::PrefsStore::FileName);
-    const std::string text = cv::EncodePlayer(*LateGamePlayer());
-    for (auto _ : state) {
-        store.SetString(cv::PrefsSaveConnector::PlayerKey, text);
-        if (!store.Save()) state.SkipWithError("store save failed");
-    }
-}
-BENCHMARK(BM_StoreWriteOnly)->Unit(benchmark::kMillisecond);
-
-void BM_RawSqliteWrite(benchmark::State& state) {
-    BenchFolder folder;
-    const std::string text = cv::EncodePlayer(*LateGamePlayer());
-    sqlite3* db = nullptr;
-    sqlite3_open((folder.path / "raw.sqlite3").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO prefs (key, type, value) VALUES ('player', 'string', ?1) "
-                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                       -1, &upsert, nullptr);
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(upsert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError("raw write failed");
-        sqlite3_reset(upsert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_RawSqliteWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVersusRawWrite)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LoadAndDecode(benchmark::State& state) {
     cv::Log::SetEcho(false);
@@ -173,7 +229,7 @@ void BM_LoadAndDecode(benchmark::State& state) {
     const auto file = folder.path / cv::PrefsStore::FileName;
     {
         cv::PrefsStore store(file);
-        cv::PrefsSaveConnector(store).Save(*LateGamePlayer());
+        cv::PrefsSaveConnector(store).Save(*LateGamePlayer(static_cast<int>(state.range(0))));
     }
     for (auto _ : state) {
         // What a start does: open the file, read the stored text, decode it.
@@ -184,21 +240,21 @@ void BM_LoadAndDecode(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded.Player.get());
     }
 }
-BENCHMARK(BM_LoadAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndDecode)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeOnly(benchmark::State& state) {
-    const auto player = LateGamePlayer();
+    const auto player = LateGamePlayer(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(cv::EncodePlayer(*player));
 }
-BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeOnly(benchmark::State& state) {
-    const std::string text = cv::EncodePlayer(*LateGamePlayer());
+    const std::string text = cv::EncodePlayer(*LateGamePlayer(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         auto decoded = cv::DecodePlayer(text);
         benchmark::DoNotOptimize(decoded.Player.get());
     }
 }
-BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -166,6 +166,9 @@ TEST_F(InputTranslatorTest, WindowEventsBecomeNotices) {
         {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), PlatformNotice::FocusLost},
         {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), PlatformNotice::Minimised},
         {WindowEvent(SDL_WINDOWEVENT_RESTORED), PlatformNotice::Restored},
+        {WindowEvent(SDL_WINDOWEVENT_HIDDEN), PlatformNotice::Hidden},
+        {WindowEvent(SDL_WINDOWEVENT_SHOWN), PlatformNotice::Shown},
+        {WindowEvent(SDL_WINDOWEVENT_EXPOSED), PlatformNotice::Exposed},
         {WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), PlatformNotice::Resized},
         {WindowEvent(SDL_WINDOWEVENT_MOVED), PlatformNotice::None},
         {key, PlatformNotice::KeyDown},
@@ -175,6 +178,22 @@ TEST_F(InputTranslatorTest, WindowEventsBecomeNotices) {
         EXPECT_EQ(translator.Handle(cases[i].Event), cases[i].Expected) << "case " << i;
     }
     EXPECT_EQ(translator.LastKeyName(), "F1");
+}
+
+TEST_F(InputTranslatorTest, PlayerInputIsWhatThePlayerDoesNotWhatTheWindowDoes) {
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (const SDL_Event& e : {Mouse(SDL_MOUSEMOTION, 0, 1, 1), Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 1),
+                               Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), key, wheel}) {
+        EXPECT_TRUE(SdlInputTranslator::IsPlayerInput(e)) << "event type " << e.type;
+    }
+    for (const SDL_Event& e : {WindowEvent(SDL_WINDOWEVENT_EXPOSED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit}) {
+        EXPECT_FALSE(SdlInputTranslator::IsPlayerInput(e)) << "event type " << e.type;
+    }
 }
 
 TEST_F(InputTranslatorTest, ReleaseAllLiftsEveryPointer) {

@@ -203,6 +203,38 @@ TEST_F(TweenTest, PauseHoldsTheTweenUntilPlay) {
     EXPECT_FLOAT_EQ(values.back(), 5.0f);
 }
 
+// The frame loop draws at full rate while something animates on purpose; ambient loops and
+// paused tweens must not hold it there.
+TEST_F(TweenTest, IsAnimatingCountsOnlyPlayingTweensThatWillEnd) {
+    std::vector<float> values;
+    EXPECT_FALSE(manager.IsAnimating());
+
+    Tween delayed = Record(1.0f, values).SetDelay(2.0f);
+    EXPECT_TRUE(manager.IsAnimating()) << "a tween waiting out its delay is about to move";
+    delayed.Pause();
+    EXPECT_FALSE(manager.IsAnimating()) << "paused";
+    delayed.Play();
+    manager.Update(3.5f);
+    EXPECT_FALSE(delayed.IsActive());
+    EXPECT_FALSE(manager.IsAnimating()) << "finished";
+
+    Record(1.0f, values).SetLoops(-1, LoopType::Yoyo);
+    EXPECT_FALSE(manager.IsAnimating()) << "an endless loop is ambient motion";
+
+    // An endless tween inside a sequence plays once: the sequence ends, so it animates.
+    Sequence finite = manager.MakeSequence(&targetB);
+    finite.Append(Record(1.0f, values, &targetB).SetLoops(-1));
+    EXPECT_TRUE(manager.IsAnimating());
+    finite.SetLoops(-1);
+    EXPECT_FALSE(manager.IsAnimating()) << "an endless sequence is ambient too";
+    manager.KillTarget(&targetB);
+
+    Tween last = Record(0.5f, values);
+    EXPECT_TRUE(manager.IsAnimating());
+    last.Kill();
+    EXPECT_FALSE(manager.IsAnimating());
+}
+
 TEST_F(TweenTest, UnscaledTweenFollowsRealTime) {
     std::vector<float> scaled;
     std::vector<float> real;

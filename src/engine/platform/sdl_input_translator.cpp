@@ -30,6 +30,9 @@ PlatformNotice SdlInputTranslator::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: return PlatformNotice::FocusLost;
                 case SDL_WINDOWEVENT_MINIMIZED: return PlatformNotice::Minimised;
                 case SDL_WINDOWEVENT_RESTORED: return PlatformNotice::Restored;
+                case SDL_WINDOWEVENT_HIDDEN: return PlatformNotice::Hidden;
+                case SDL_WINDOWEVENT_SHOWN: return PlatformNotice::Shown;
+                case SDL_WINDOWEVENT_EXPOSED: return PlatformNotice::Exposed;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: return PlatformNotice::Resized;
                 case SDL_WINDOWEVENT_CLOSE: return PlatformNotice::Quit;
                 default: return PlatformNotice::None;
@@ -112,6 +115,24 @@ PlatformNotice SdlInputTranslator::Handle(const SDL_Event& event) {
             return PlatformNotice::None;
         }
         default: return PlatformNotice::None;
+    }
+}
+
+bool SdlInputTranslator::IsPlayerInput(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTEDITING:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_MULTIGESTURE: return true;
+        default: return false;
     }
 }
 

@@ -15,7 +15,21 @@ namespace cv {
 
 class InputSystem;
 
-enum class PlatformNotice { None, Quit, FocusGained, FocusLost, Minimised, Restored, Resized, KeyDown };
+// Hidden and Shown: the window was unmapped or mapped again; Exposed: part of its picture was
+// lost (uncovered) and must be presented again.
+enum class PlatformNotice {
+    None,
+    Quit,
+    FocusGained,
+    FocusLost,
+    Minimised,
+    Restored,
+    Hidden,
+    Shown,
+    Exposed,
+    Resized,
+    KeyDown
+};
 
 class SdlInputTranslator {
 public:
@@ -32,6 +46,9 @@ public:
     void SetPixelSize(Vec2 size) { pixelSize = size; }
 
     PlatformNotice Handle(const SDL_Event& event);
+    // True for what the player does (keys, text, mouse, wheel, touch), whether or not it reaches
+    // a pointer: the frame loop runs at full rate after it.
+    static bool IsPlayerInput(const SDL_Event& event);
     // Lifts everything this translator pressed (focus lost).
     void ReleaseAll();
 

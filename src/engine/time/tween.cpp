@@ -264,6 +264,13 @@ int TweenManager::ActiveCount() const {
                                           [](const std::unique_ptr<TweenCore>& c) { return !c->dead; }));
 }
 
+bool TweenManager::IsAnimating() const {
+    // Tweens inside a sequence play as part of it: the sequence alone decides.
+    return std::any_of(cores.begin(), cores.end(), [](const std::unique_ptr<TweenCore>& c) {
+        return !c->dead && !c->paused && c->parent == nullptr && c->EffectiveLoops() >= 0;
+    });
+}
+
 void TweenManager::Compact() {
     if (busy > 0) return;
     // A dead tween inside a live sequence stays (the sequence still points at it).

@@ -139,6 +139,10 @@ class TweenManager {
     void Clear();
     // Live tweens, those inside sequences included.
     int ActiveCount() const;
+    // True while a tween or sequence that will come to an end is playing (waiting out its delay
+    // counts): something on screen is moving on purpose. Endless loops are ambient motion and
+    // paused tweens move nothing, so neither counts.
+    bool IsAnimating() const;
 
     // Used by the handles and sequences.
     detail::TweenCore* Find(Id id) const;  // live tweens only
