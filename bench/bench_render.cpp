@@ -5,7 +5,9 @@
 //   Gallery   the widget gallery ("gallery")
 //   Layout    the village_5 layout preview ("layout:village_5"), the busiest world
 // Benchmarks, each reporting median_ms:
-//   BM_RenderOnly/<screen>        rasterising one frame's draw list alone (flushed, not presented)
+//   BM_RenderOnly/<screen>        rasterising one frame's draw list alone (flushed, not presented);
+//                                 also cpu_median_ms (this thread's CPU time, steadier on a busy
+//                                 machine) and covered_px (shadow pixels left out under panels)
 //   BM_Frame/<screen>             one whole frame (updates, draw list, render, present), with
 //                                 allocs_per_frame: operator new calls per frame, averaged
 //   BM_DrawAndRender/<screen>     building the draw list and rendering it (the scene unchanged),
@@ -15,6 +17,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +55,9 @@ namespace {
 std::atomic<std::uint64_t> allocations{0};
 }  // namespace
 
+// The replacements pair malloc with free, which GCC cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -78,6 +84,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -85,6 +92,14 @@ using Clock = std::chrono::steady_clock;
 
 enum ScreenId { Startup, Village, Gallery, Layout };
 const char* const ScreenNames[] = {"Startup", "Village", "Gallery", "Layout"};
+
+// This thread's CPU time in milliseconds: steadier than the wall clock on a busy machine, where
+// the wall clock also counts the time the benchmark waits for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -213,14 +228,19 @@ void BM_RenderOnly(benchmark::State& state) {
     }
     const cv::DrawList list = bench.app.LastDrawList();
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         bench.app.GetRenderer().Render(list);
         Flush(bench.app);
+        cpuTimes.push_back(ThreadCpuMs() - cpuStart);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     state.counters["median_ms"] = Median(times);
+    state.counters["cpu_median_ms"] = Median(cpuTimes);
     state.counters["commands"] = static_cast<double>(list.Size());
+    state.counters["covered_px"] = static_cast<double>(bench.app.GetRenderer().LastStats().CoveredPixelsSkipped);
     bench.Stop();
 }
 BENCHMARK(BM_RenderOnly)
@@ -305,20 +325,36 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 namespace {
 // TEMPORARY profiling aid
+int InstrFd() {
+    static int fd = -1;
+    if (fd >= 0) return fd;
+    perf_event_attr pe{};
+    pe.type = PERF_TYPE_HARDWARE; pe.size = sizeof(pe); pe.config = PERF_COUNT_HW_INSTRUCTIONS;
+    pe.disabled = 0; pe.exclude_kernel = 1; pe.exclude_hv = 1;
+    fd = static_cast<int>(syscall(__NR_perf_event_open, &pe, 0, -1, -1, 0));
+    return fd;
+}
+double Instr() { long long v = 0; if (read(InstrFd(), &v, sizeof(v)) != sizeof(v)) return 0; return static_cast<double>(v) / 1e6; }
 std::string Category(const cv::DrawCommand& c) {
     return std::visit([&](const auto& x) -> std::string {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, cv::DrawRectCmd>) return x.Rotation != 0 ? "rect-rot" : "rect";
-        if constexpr (std::is_same_v<T, cv::DrawIconCmd>) return x.Rotation != 0 ? "icon-rot" : "icon";
+        if constexpr (std::is_same_v<T, cv::DrawRectCmd>) return x.Rotation != 0 ? "rect-rot" : (x.Fill.a < 1 ? "rect-transl" : "rect");
+        if constexpr (std::is_same_v<T, cv::DrawIconCmd>) return x.Rotation != 0 ? "icon-rot" : (x.W * x.H > 4000 ? "icon-big" : "icon");
         if constexpr (std::is_same_v<T, cv::DrawTextCmd>) return x.Outline ? "text-outline" : "text";
         if constexpr (std::is_same_v<T, cv::DrawMeshCmd>) {
             if (!x.Icon.empty()) return "mesh-textured";
-            bool grad = false;
-            for (auto& v : x.Vertices) if (v.VertexColor.r != x.Vertices[0].VertexColor.r || v.VertexColor.g != x.Vertices[0].VertexColor.g) grad = true;
+            bool grad = false, fade = false;
+            for (auto& v : x.Vertices) { if (v.VertexColor.r != x.Vertices[0].VertexColor.r || v.VertexColor.g != x.Vertices[0].VertexColor.g) grad = true; if (v.VertexColor.a == 0) fade = true; }
             if (grad) return "mesh-gradient";
-            return x.Vertices.front().VertexColor.a < 1 ? "mesh-transl" : "mesh-opaque";
+            float mx0=1e9,mx1=-1e9,my0=1e9,my1=-1e9; for (auto& v : x.Vertices) { mx0=std::min(mx0,v.X); mx1=std::max(mx1,v.X); my0=std::min(my0,v.Y); my1=std::max(my1,v.Y);} 
+            const bool big = (mx1-mx0)*(my1-my0) > 20000;
+            return std::string(x.Vertices.front().VertexColor.a < 1 ? "mesh-transl" : "mesh-opaque") + (fade ? "-fade" : "") + (big ? "-big" : "");
         }
         return "clip";
     }, c);
@@ -331,12 +367,12 @@ void BM_CommandProfile(benchmark::State& state) {
     auto timeOf = [&](const cv::DrawList& l) {
         std::vector<double> t;
         for (int k = 0; k < 41; ++k) {
-            const auto s = Clock::now();
+            const double s = ThreadCpuMs();
             bench.app.GetRenderer().Render(l);
             Flush(bench.app);
-            t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
+            t.push_back(ThreadCpuMs() - s);
         }
-        return Median(t);
+        return *std::min_element(t.begin(), t.end());
     };
     std::map<std::string, int> counts;
     for (auto& c : list.Commands) counts[Category(c)]++;
@@ -347,7 +383,7 @@ void BM_CommandProfile(benchmark::State& state) {
         for (auto& [cat, n] : counts) {
             cv::DrawList without = empty;
             for (auto& c : list.Commands) if (Category(c) != cat) without.Commands.push_back(c);
-            fprintf(stderr, "  %-14s %3d  %.3f\n", cat.c_str(), n, full - timeOf(without));
+            fprintf(stderr, "  %-22s %3d  %.3f\n", cat.c_str(), n, full - timeOf(without));
         }
     }
     bench.Stop();

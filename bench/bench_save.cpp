@@ -1,12 +1,13 @@
 // Speed of saving and loading a late-game player (scale 1, about 120 kB) and of one ten times
 // as large (scale 10, about 1.2 MB).
-//   BM_SaveVersusRawWrite/scale  every iteration changes the player throughout (each building's
-//       cycle timer, the save time 30 s on, as the game's saves do), then saves it through the
-//       local connector and, in the same iteration, writes the very same bytes to a second file
-//       with plain SQLite (the same journal and sync settings): the yardstick for the write.
-//       Equal bytes would let SQLite skip unchanged pages and the sync with them, so they are
-//       never equal. Reports median and mean of both, the ratio of the medians, and the median
-//       encoding time of those bytes (the save's own share beside the store's).
+//   BM_SaveVersusRawWrite/scale  every iteration changes the player throughout (the save time
+//       30 s on, and the cycle timer of every building, not only the current village's), saves
+//       it through the local connector and, in the same iteration, writes the very same bytes
+//       to a second file with plain SQLite set up like the store (WAL, full sync): the
+//       yardstick for the write. Equal bytes would let SQLite skip the unchanged pages, and the
+//       sync with them, so no two saves are equal. Reports median and mean of both (every tenth
+//       save also writes a backup: in the mean, not in the median), the ratio of the medians,
+//       and the median time to encode those bytes (the save's own share beside the store's).
 //   BM_EncodeOnly, BM_DecodeOnly, BM_LoadAndDecode/scale
 // Goals: the 1.2 MB save < 5 ms, load < 5 ms, the save within 2x of the raw write.
 #include <benchmark/benchmark.h>
@@ -78,8 +79,8 @@ std::unique_ptr<cv::Player> LateGamePlayer(int scale = 1) {
     }
     fillMultipliers(p->Multipliers, "player");
     for (int q = 0; q < 300 * scale; ++q) {
-        p->Quests.push_back({"quest_" + std::to_string(q), static_cast<float>(q) * 3.5f,
-                             static_cast<float>(q), true, q < 300 * scale - 10});
+        p->Quests.push_back({"quest_" + std::to_string(q), static_cast<float>(q) * 3.5f, static_cast<float>(q), true,
+                             q < 300 * scale - 10});
     }
     for (const char* id : {"shovel", "pick", "ads_x2"}) {
         auto timer = std::make_unique<cv::Timer>();
@@ -140,7 +141,8 @@ double Median(std::vector<double> values) {
 }
 
 double Mean(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    return values.empty() ? 0.0
+                          : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 // What changes between two saves of a running game, and more: every building's cycle timer
@@ -201,6 +203,7 @@ void BM_SaveVersusRawWrite(benchmark::State& state) {
     int save = 0;
     for (auto _ : state) {
         PlayOn(*player, ++save);
+        text = std::string();  // a real save has no earlier text still held
         const auto start = Clock::now();
         if (!connector.Save(*player)) state.SkipWithError("save failed");
         const auto saved = Clock::now();

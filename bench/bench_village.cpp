@@ -229,7 +229,8 @@ class VillageBench {
         }
         screen = FindScreen();
         if (screen == nullptr || screen->VisualController() == nullptr) return false;
-        if (buildings > 0 && static_cast<int>(screen->VisualController()->BuildingViewControllers().size()) != buildings)
+        if (buildings > 0 &&
+            static_cast<int>(screen->VisualController()->BuildingViewControllers().size()) != buildings)
             return false;
         for (cv::BuildingViewController* view : screen->VisualController()->BuildingViewControllers()) {
             if (view->Building() != nullptr && view->SlotId().rfind("sawmill", 0) == 0) {

@@ -49,8 +49,9 @@ if [ -z "${CV_IDLE_CPU_INNER:-}" ]; then
   done
   [ -x "$bin" ] || { echo "idle_cpu: no game at $bin (build it, or pass --bin)" >&2; exit 2; }
   export CV_IDLE_CPU_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --bin "$bin" --runs "$runs" --seconds "$seconds" \
-    --settle "$settle" --cases "$cases" --scene "$scene" --args "$extra" $([ "$startup" = 1 ] && echo --startup)
+  inner=(--bin "$bin" --runs "$runs" --seconds "$seconds" --settle "$settle" --cases "$cases" --scene "$scene" --args "$extra")
+  [ "$startup" = 1 ] && inner+=(--startup)
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "${inner[@]}"
 fi
 
 ticks_per_second="$(getconf CLK_TCK)"

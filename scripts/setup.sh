@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-comfortaa fonts-dejavu-core fonts-noto-color-emoji
   clang libclang-rt-14-dev
-  xvfb xauth x11-apps imagemagick libgl1-mesa-dri
+  xvfb xauth x11-apps imagemagick libgl1-mesa-dri xdotool
 )
 
 missing=()

@@ -20,8 +20,9 @@ constexpr std::string_view lootVillageId = "village_2";
 }  // namespace
 
 LocationController::LocationController(const Balance& balance, std::string id,
-                                       PiggyBankCallback onPiggyBankCalculated)
-    : balance(&balance), player(GameContext::CurrentPlayer()), onPiggyBankCalculated(std::move(onPiggyBankCalculated)) {
+                                       PiggyBankCallback onPiggyBankCalculated, AwayEarningsReport* account)
+    : balance(&balance), player(GameContext::CurrentPlayer()), onPiggyBankCalculated(std::move(onPiggyBankCalculated)),
+      awayReport(account) {
     InitLocationSave(id);
     // Without a location there is nothing to open, bind or run; the player has already been
     // sent elsewhere and the screen reloads for that place.
@@ -48,6 +49,8 @@ LocationController::LocationController(const Balance& balance, std::string id,
 void LocationController::InitLocationSave(const std::string& id) {
     location = nullptr;
     locationInfo = balance->FindLocation(id);  // the villages first, then the castle
+    slotInfos.Bind(locationInfo);
+    slotBindings.clear();
     if (!locationInfo) {
         Log::Error("No location info!");
         // With no villages in the data there is nowhere to send the player: stay put.
@@ -91,7 +94,7 @@ void LocationController::InitLogics() {
     for (std::size_t i = 0; i < location->Slots.size(); ++i) {
         LocationSlot* slot = location->Slots[i].get();
         if (!slot || !slot->Building) continue;
-        const LocationSlotInfo* slotInfo = GetLocationSlotInfo(slot->Id);
+        const LocationSlotInfo* slotInfo = SlotInfoAt(i, *slot);
         if (!slotInfo || !slotInfo->BuildingInfo || IsBlank(slotInfo->BuildingInfo->LogicId)) continue;
         const BuildingInfo& info = *slotInfo->BuildingInfo;
         // A behaviour is made and bound once per run; the saved records it refers to live as
@@ -114,7 +117,7 @@ void LocationController::OnUpdate(float deltaTime) {
     for (std::size_t i = 0; i < location->Slots.size(); ++i) {
         LocationSlot* slot = location->Slots[i].get();
         if (!slot) continue;
-        const LocationSlotInfo* slotInfo = GetLocationSlotInfo(slot->Id);
+        const LocationSlotInfo* slotInfo = SlotInfoAt(i, *slot);
         if (!slotInfo || !slotInfo->BuildingInfo) continue;
         const BuildingInfo& info = *slotInfo->BuildingInfo;
         if (info.Logic) info.Logic->OnUpdate(deltaTime);
@@ -166,7 +169,7 @@ void LocationController::OnUpdate25() {
     for (std::size_t i = 0; i < location->Slots.size(); ++i) {
         const LocationSlot* slot = location->Slots[i].get();
         if (!slot) continue;
-        const LocationSlotInfo* slotInfo = GetLocationSlotInfo(slot->Id);
+        const LocationSlotInfo* slotInfo = SlotInfoAt(i, *slot);
         if (slotInfo && slotInfo->BuildingInfo && slotInfo->BuildingInfo->Logic) {
             slotInfo->BuildingInfo->Logic->OnUpdate25();
         }
@@ -180,7 +183,7 @@ void LocationController::OnDestroy() {
     for (std::size_t i = 0; i < location->Slots.size(); ++i) {
         const LocationSlot* slot = location->Slots[i].get();
         if (!slot) continue;
-        const LocationSlotInfo* slotInfo = GetLocationSlotInfo(slot->Id);
+        const LocationSlotInfo* slotInfo = SlotInfoAt(i, *slot);
         if (slotInfo && slotInfo->BuildingInfo && slotInfo->BuildingInfo->Logic) {
             slotInfo->BuildingInfo->Logic->OnDestroy();
         }
@@ -195,7 +198,7 @@ void LocationController::ReCalculatePiggyBank() {
     if (player) {
         // A location never reached (unknown id) counts as never left: nothing to offer.
         piggyBankController.Calculate(*balance, *player, location, locationInfo, location ? location->LastSaveTime : 0,
-                                      report);
+                                      report, awayReport);
     } else {
         report(ResourceList(), 0);
     }
@@ -209,11 +212,21 @@ void LocationController::OnPiggyBankCalculated(const ResourceList& resources, st
 }
 
 const LocationSlotInfo* LocationController::GetLocationSlotInfo(std::string_view id) const {
-    if (!locationInfo) return nullptr;
-    for (const auto& slotInfo : locationInfo->Slots) {
-        if (slotInfo.Id == id) return &slotInfo;
+    return slotInfos.Find(id);
+}
+
+const LocationSlotInfo* LocationController::SlotInfoAt(std::size_t index, const LocationSlot& slot) {
+    // Slots appended since (a behaviour or a change handler may add some) get their place here.
+    if (index >= slotBindings.size()) slotBindings.resize(index + 1);
+    SlotBinding& binding = slotBindings[index];
+    const std::uint64_t generation = slotInfos.Generation();
+    if (binding.slot != &slot || binding.generation != generation || binding.id != slot.Id) {
+        binding.slot = &slot;
+        binding.id = slot.Id;
+        binding.info = slotInfos.Find(slot.Id);
+        binding.generation = generation;
     }
-    return nullptr;
+    return binding.info;
 }
 
 std::pair<LocationSlot*, const LocationSlotInfo*> LocationController::GetLocationSlot(std::string_view id) const {

@@ -6,6 +6,7 @@
 
 #include "common/format.h"
 #include "common/log.h"
+#include "economy/away_earnings_account.h"
 #include "economy/game_context.h"
 #include "economy/key_value_list_extensions.h"
 #include "economy/logic/building_logic.h"
@@ -47,10 +48,11 @@ std::int64_t EarnSeconds(std::int64_t capped, std::int64_t leftAt, std::int64_t 
 
 void PiggyBankController::Calculate(const Balance& balance, Player& player, Location* location,
                                     const LocationInfo* locationInfo, std::int64_t locationLastSaveTime,
-                                    const Callback& onCalculated) const {
+                                    const Callback& onCalculated, AwayEarningsReport* account) const {
     const auto report = [&onCalculated](const ResourceList& resources, std::int64_t delta) {
         if (onCalculated) onCalculated(resources, delta);
     };
+    AwayEarningsAccount book(account);
     const std::int64_t leftAt = locationLastSaveTime;
     // A stamp before 1970 comes only from a damaged save: treated as never left, which also
     // keeps the absence below from overflowing.
@@ -76,10 +78,11 @@ void PiggyBankController::Calculate(const Balance& balance, Player& player, Loca
 
     ResourceList total;
     if (location) {
+        const SlotInfoIndex slotInfos(locationInfo);
         ResourceList has(location->Wallet);
         for (const auto& slot : location->Slots) {
             if (!slot) continue;
-            const LocationSlotInfo* slotInfo = GetLocationSlotInfo(slot->Id, locationInfo);
+            const LocationSlotInfo* slotInfo = GetLocationSlotInfo(slot->Id, slotInfos);
             if (!slotInfo || !slotInfo->BuildingInfo) continue;
             if (Building* building = slot->Building.get()) {
                 // Constructions take the whole absence: the cap limits earnings only. The
@@ -92,21 +95,19 @@ void PiggyBankController::Calculate(const Balance& balance, Player& player, Loca
             // Each delta joins `has` before the next slot is asked, so a converter after a
             // producer can work on what the producer made.
             const std::optional<ResourceList> delta = logic->GetResourcesDelta(&has, earn, capped);
+            book.Note(*slot, *slotInfo->BuildingInfo, *logic, has, delta, earn, capped);
             if (!delta) continue;
             has.Add(*delta, timeKey);
             total.Add(*delta, timeKey);
         }
     }
+    book.Close(total, away, earn, capped);
     report(total, away);
 }
 
 const LocationSlotInfo* PiggyBankController::GetLocationSlotInfo(std::string_view id,
-                                                                 const LocationInfo* locationInfo) {
-    if (!locationInfo) return nullptr;
-    for (const auto& slotInfo : locationInfo->Slots) {
-        if (slotInfo.Id == id) return &slotInfo;
-    }
-    return nullptr;
+                                                                 const SlotInfoIndex& slotInfos) {
+    return slotInfos.Find(id);
 }
 
 }  // namespace cv

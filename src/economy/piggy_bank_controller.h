@@ -6,9 +6,11 @@
 #include <functional>
 #include <string_view>
 
+#include "economy/away_earnings_report.h"
 #include "economy/game_data.h"
 #include "economy/key_value_list.h"
 #include "economy/player.h"
+#include "economy/slot_info_index.h"
 
 namespace cv {
 
@@ -20,14 +22,19 @@ public:
     // Reports exactly once, before returning. Advances the build timers of the location's
     // constructions by the real absence; adds nothing to any purse (the receiver does).
     // A missing location or location info counts as a location without slots.
+    // With an account, it is filled before the report with what each slot made and why any
+    // stopped; its items add up to the reported resources.
     void Calculate(const Balance& balance, Player& player, Location* location, const LocationInfo* locationInfo,
-                   std::int64_t locationLastSaveTime, const Callback& onCalculated) const;
+                   std::int64_t locationLastSaveTime, const Callback& onCalculated,
+                   AwayEarningsReport* account = nullptr) const;
 
     // Shorter absences earn nothing.
     static constexpr std::int64_t MinAbsenceSeconds = 15;
 
 private:
-    static const LocationSlotInfo* GetLocationSlotInfo(std::string_view id, const LocationInfo* locationInfo);
+    // Through an index built once per calculation: a scan per slot would make a large
+    // village's calculation grow with the square of its slots.
+    static const LocationSlotInfo* GetLocationSlotInfo(std::string_view id, const SlotInfoIndex& slotInfos);
 };
 
 }  // namespace cv

@@ -2,6 +2,8 @@
 
 #include "economy/rounding.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -71,9 +73,13 @@ void QuestsController::Check() {
     Player* player = GameContext::CurrentPlayer();
     if (!player) return;
     Location* location = player->CurrentLocation();
-    // A snapshot: an OnChange handler may rebuild the offer while this walk runs.
-    const std::vector<Offered> offered = currentQuests;
-    for (const Offered& entry : offered) {
+    // A snapshot: an OnChange handler may rebuild the offer while this walk runs. Never more
+    // than the offer's three, so it lives on the stack rather than costing an allocation a frame.
+    std::array<Offered, MaxOffered> offered;
+    const std::size_t count = std::min(currentQuests.size(), MaxOffered);
+    std::copy_n(currentQuests.begin(), count, offered.begin());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Offered& entry = offered[i];
         Player::QuestProgress* progress = Resolve(*player, entry);
         if (!progress || progress->IsCompleted) continue;
         if (!Measure(*player, location, *entry.Info, *progress)) continue;
@@ -83,7 +89,7 @@ void QuestsController::Check() {
 }
 
 bool QuestsController::Measure(Player& player, Location* location, const QuestInfo& quest,
-                               Player::QuestProgress& progress) const {
+                               Player::QuestProgress& progress) {
     const std::string& kind = quest.Type;
     const float goal = quest.Value();
     if (IsCounterKind(kind)) {
@@ -124,24 +130,48 @@ bool QuestsController::Measure(Player& player, Location* location, const QuestIn
     return false;
 }
 
-float QuestsController::WorkersTotal(const Location& location) const {
+float QuestsController::WorkersTotal(const Location& location) {
     const LocationInfo* locationInfo = balance->FindLocation(location.Id);
     if (!locationInfo) return 0.0f;
+    IndexHouses(*locationInfo);
     // Each house of the village counts once, even when several slots of the data share its record.
     float total = 0.0f;
-    for (const auto& slot : location.Slots) {
+    for (std::size_t i = 0; i < location.Slots.size(); ++i) {
+        const LocationSlot* slot = location.Slots[i].get();
         if (!slot || !slot->Building) continue;
         const Building& building = *slot->Building;
-        for (const LocationSlotInfo& slotInfo : locationInfo->Slots) {
-            const BuildingInfo* house = slotInfo.BuildingInfo;
-            if (!house || house->Id() != building.Id() || !house->Variables.ContainsKey("workers")) continue;
-            const float workers = BuildingHelper::GetVariableValue(building, *house, "workers", 0.0f, true);
-            // The default rounding mode rounds halves to the even neighbour.
-            total += static_cast<float>(RoundHalfToEven(workers));
-            break;
-        }
+        const BuildingInfo* house = HouseAt(i, building);
+        if (!house) continue;
+        const float workers = BuildingHelper::GetVariableValue(building, *house, "workers", 0.0f, true);
+        // The default rounding mode rounds halves to the even neighbour.
+        total += static_cast<float>(RoundHalfToEven(workers));
     }
     return total;
+}
+
+void QuestsController::IndexHouses(const LocationInfo& locationInfo) {
+    if (housesOf == &locationInfo && housesSlots == locationInfo.Slots.size()) return;
+    houses.clear();
+    for (const LocationSlotInfo& slotInfo : locationInfo.Slots) {
+        const BuildingInfo* house = slotInfo.BuildingInfo;
+        if (house && house->Variables.ContainsKey("workers")) houses.try_emplace(house->Id(), house);
+    }
+    housesOf = &locationInfo;
+    housesSlots = locationInfo.Slots.size();
+    ++housesGeneration;
+}
+
+const BuildingInfo* QuestsController::HouseAt(std::size_t index, const Building& building) {
+    if (index >= houseBindings.size()) houseBindings.resize(index + 1);
+    HouseBinding& binding = houseBindings[index];
+    if (binding.building != &building || binding.generation != housesGeneration || binding.id != building.Id()) {
+        const auto found = houses.find(building.Id());
+        binding.building = &building;
+        binding.id = building.Id();
+        binding.house = found == houses.end() ? nullptr : found->second;
+        binding.generation = housesGeneration;
+    }
+    return binding.house;
 }
 
 void QuestsController::Collect(const QuestInfo& questInfo, Player::QuestProgress& questProgress) {

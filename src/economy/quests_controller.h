@@ -5,6 +5,11 @@
 // the village screen. The player is the save controller's; this library cannot see it and
 // reaches it through GameContext.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,12 +57,36 @@ private:
         std::size_t Index = 0;
     };
 
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // The house record a saved slot's building counts with, kept while the slot holds the same
+    // building with the same id and the house index is the same.
+    struct HouseBinding {
+        const Building* building = nullptr;
+        std::string id;
+        const BuildingInfo* house = nullptr;
+        std::uint64_t generation = 0;
+    };
+
     static Player::QuestProgress* Resolve(Player& player, const Offered& offered);
-    bool Measure(Player& player, Location* location, const QuestInfo& quest, Player::QuestProgress& progress) const;
-    float WorkersTotal(const Location& location) const;
+    bool Measure(Player& player, Location* location, const QuestInfo& quest, Player::QuestProgress& progress);
+    float WorkersTotal(const Location& location);
+    // The village's houses by building id, built again for another village's data or when its
+    // slot list changed length.
+    void IndexHouses(const LocationInfo& locationInfo);
+    const BuildingInfo* HouseAt(std::size_t index, const Building& building);
 
     const Balance* balance = nullptr;
     std::vector<Offered> currentQuests;
+    // For each building id, the record of the first slot info (in data order) whose building
+    // has that id and "workers" among its base variables: what a scan of the slots would find.
+    std::unordered_map<std::string, const BuildingInfo*, Hash, std::equal_to<>> houses;
+    const LocationInfo* housesOf = nullptr;
+    std::size_t housesSlots = 0;
+    std::uint64_t housesGeneration = 0;
+    std::vector<HouseBinding> houseBindings;
     bool canLocationLevelUp = false;
     bool canGoNextLocation = false;
     bool hasNextLevel = false;

@@ -1,7 +1,11 @@
 #include "persistence/json_writer.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "common/log.h"
@@ -37,80 +41,103 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
     return length;
 }
 
+// Bytes written into a JSON string as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> PlainBytes() {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}
+constexpr std::array<bool, 256> plainByte = PlainBytes();
+
 }  // namespace
 
+void JsonWriter::Grow(std::size_t bytes) {
+    out.resize(std::max({out.size() * 2, used + bytes, std::size_t{256}}));
+}
+
 void JsonWriter::Key(std::string_view name) {
-    String(name);
-    out.push_back(':');
+    Separate();
+    Put('"');
+    AppendEscaped(name);
+    Put("\":", 2);
     needComma = false;
 }
 
 void JsonWriter::String(std::string_view text) {
     Separate();
-    out.push_back('"');
+    Put('"');
+    AppendEscaped(text);
+    Put('"');
+    needComma = true;
+}
+
+void JsonWriter::AppendEscaped(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::size_t i = 0;
     while (i < text.size()) {
+        // Most text needs no escaping: copied a run at a time.
+        std::size_t end = i;
+        while (end < text.size() && plainByte[static_cast<unsigned char>(text[end])]) ++end;
+        Put(text.data() + i, end - i);
+        i = end;
+        if (i == text.size()) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const std::size_t length = Utf8Length(text, i);
             if (length == 0) {
-                out += "\xEF\xBF\xBD";
+                Put("\xEF\xBF\xBD", 3);
                 ++i;
             } else {
-                out.append(text.substr(i, length));
+                Put(text.substr(i, length));
                 i += length;
             }
             continue;
         }
         switch (c) {
             case '"':
-                out += "\\\"";
+                Put("\\\"", 2);
                 break;
             case '\\':
-                out += "\\\\";
+                Put("\\\\", 2);
                 break;
             case '\b':
-                out += "\\b";
+                Put("\\b", 2);
                 break;
             case '\f':
-                out += "\\f";
+                Put("\\f", 2);
                 break;
             case '\n':
-                out += "\\n";
+                Put("\\n", 2);
                 break;
             case '\r':
-                out += "\\r";
+                Put("\\r", 2);
                 break;
             case '\t':
-                out += "\\t";
+                Put("\\t", 2);
                 break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 0x0f]);
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
+            default: {
+                const char escaped[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0x0f]};
+                Put(escaped, sizeof escaped);
+            }
         }
         ++i;
     }
-    out.push_back('"');
-    needComma = true;
 }
 
 void JsonWriter::Int(std::int64_t value) {
     Separate();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    Put(buffer, static_cast<std::size_t>(result.ptr - buffer));
     needComma = true;
 }
 
 void JsonWriter::Bool(bool value) {
     Separate();
-    out += value ? "true" : "false";
+    if (value)
+        Put("true", 4);
+    else
+        Put("false", 5);
     needComma = true;
 }
 
@@ -123,6 +150,13 @@ void JsonWriter::Float(float value) {
         value = finite;
     }
     Separate();
+    needComma = true;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    FloatText& cached = floatCache[(bits ^ (bits >> 7) ^ (bits >> 17)) % FloatCacheSize];
+    if (cached.length != 0 && cached.bits == bits) {
+        Put(cached.text, cached.length);
+        return;
+    }
     char buffer[48];
     // Readers take JSON numbers as doubles: the shortest float text is used when the double it
     // reads as still rounds to this float, otherwise the shortest text of the float's exact double.
@@ -131,10 +165,18 @@ void JsonWriter::Float(float value) {
     std::from_chars(buffer, result.ptr, read);
     if (static_cast<float>(read) != value)
         result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
-    out.append(buffer, result.ptr);
+    std::size_t length = static_cast<std::size_t>(result.ptr - buffer);
     // Whole amounts keep a fraction part, so they stay floats to a reader and -0 keeps its sign.
-    if (std::string_view(buffer, result.ptr).find_first_of(".e") == std::string_view::npos) out += ".0";
-    needComma = true;
+    if (std::string_view(buffer, length).find_first_of(".e") == std::string_view::npos) {
+        buffer[length++] = '.';
+        buffer[length++] = '0';
+    }
+    Put(buffer, length);
+    if (length <= sizeof cached.text) {
+        cached.bits = bits;
+        cached.length = static_cast<std::uint8_t>(length);
+        std::memcpy(cached.text, buffer, length);
+    }
 }
 
 }  // namespace cv

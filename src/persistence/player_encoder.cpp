@@ -1,15 +1,25 @@
 // Writing side of the save codec (see player_codec.h). The text is written directly, member
 // by member, in the order the saved form fixes.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+
 #include "persistence/json_writer.h"
 #include "persistence/player_codec.h"
 
 namespace cv {
 namespace {
 
+// A save is about as long as the previous one: room for that, and a little more, is made at
+// once rather than by doubling the text (and copying it) all the way up from a small size.
+std::atomic<std::size_t> lastSaveBytes{0};
+constexpr std::size_t MinReserve = 64 * 1024;
+
 class PlayerWriter {
   public:
     std::string Write(const Player& p) {
-        w.Reserve(64 * 1024);
+        const std::size_t last = lastSaveBytes.load(std::memory_order_relaxed);
+        w.Reserve(std::max(MinReserve, last + last / 16));
         w.BeginObject();
         Text("Guid", p.Guid);
         Text("CurrentLocationId", p.CurrentLocationId);
@@ -65,6 +75,7 @@ class PlayerWriter {
         Flag("IsLootOpened", p.IsLootOpened);
         Flag("AreTutorialsBypass", p.AreTutorialsBypass);
         w.EndObject();
+        lastSaveBytes.store(w.Text().size(), std::memory_order_relaxed);
         return w.Take();
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "shell/ads_local_service.h"
+#include "shell/ads_video_overlay.h"
 #include "shell/singleton_utility.h"
 
 namespace cv {
@@ -63,6 +64,9 @@ void AdsController::ShowRewardedVideo(std::function<void()> onSuccess, std::func
     }
     OnRewardedVideoWillShow(context);
     service->ShowRewardedVideo(context, std::move(onSuccess), std::move(onFail));
+    // The local service has no screen of its own: a person watches its video on the overlay.
+    auto* local = dynamic_cast<LocalRewardedVideoService*>(service.get());
+    if (local != nullptr && local->IsShowing()) AdsVideoOverlay::Ensure();
 }
 
 RewardedVideoService::Handle AdsController::SubscribeInitialised(std::function<void()> listener) {
@@ -75,6 +79,11 @@ void AdsController::UnsubscribeInitialised(RewardedVideoService::Handle handle) 
 
 void AdsController::Update(float deltaTime) {
     service->Update(deltaTime);
+}
+
+bool RewardedVideoReady() {
+    const AdsController* ads = AdsController::Instance();
+    return ads != nullptr && ads->IsRewardedVideoLoaded();
 }
 
 }  // namespace cv

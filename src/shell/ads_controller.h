@@ -37,7 +37,8 @@ class AdsController {
 
     bool IsRewardedVideoLoaded() const;
     // With a video ready: raises OnRewardedVideoWillShow(context) and shows it for the placement
-    // `context`. Otherwise calls onFail at once, when it is set.
+    // `context`. Otherwise calls onFail at once, when it is set. The local service's video shows
+    // as the full-screen overlay (ads_video_overlay.h).
     void ShowRewardedVideo(std::function<void()> onSuccess, std::function<void()> onFail,
                            const std::string& context);
 
@@ -58,5 +59,10 @@ class AdsController {
     std::unique_ptr<RewardedVideoService> service;
     std::uint64_t serial = 0;
 };
+
+// Whether a video button may be pressed now: the controller (made on first use) has a video
+// ready, which is never the case while one plays. Every video button asks it each frame, e.g.
+//   adsButton->SetInteractable(stepsLeft && RewardedVideoReady());
+bool RewardedVideoReady();
 
 }  // namespace cv

@@ -1,5 +1,6 @@
 #include "shell/ads_local_service.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/log.h"
@@ -44,6 +45,11 @@ void LocalRewardedVideoService::ShowRewardedVideo(const std::string& forPlacemen
     played = 0.0f;
     onSuccess = std::move(success);
     onFail = std::move(fail);
+}
+
+float LocalRewardedVideoService::SecondsLeft() const {
+    if (!showing) return 0.0f;
+    return std::max(0.0f, settings.VideoLength - played);
 }
 
 void LocalRewardedVideoService::FinishVideo(bool watched) {

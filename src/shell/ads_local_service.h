@@ -1,7 +1,8 @@
 #pragma once
 // The rewarded-video service of this build: no network, no real advertisements. It becomes ready
-// a little after start, "plays" a video for a set time (a screen may show an overlay meanwhile
-// and end the video early through FinishVideo) and then grants or withholds the reward.
+// a little after start, "plays" a video for a set time and then grants or withholds the reward.
+// A person sees the video as the full-screen overlay of ads_video_overlay.h, which counts it down
+// and can end it early through FinishVideo; the outcome stays this service's settings.
 #include <string>
 
 #include "shell/ads_service.h"
@@ -31,11 +32,14 @@ class LocalRewardedVideoService : public RewardedVideoService {
     bool IsShowing() const { return showing; }
     const std::string& ShowingPlacement() const { return placement; }
     float SecondsPlayed() const { return played; }
+    // Seconds until the playing video ends by itself (0 when none plays).
+    float SecondsLeft() const;
     // Ends the playing video: watched earns the reward, otherwise it fails. The callback runs in
     // the next Update, on the main loop.
     void FinishVideo(bool watched);
 
     LocalAdsSettings& Settings() { return settings; }
+    const LocalAdsSettings& Settings() const { return settings; }
 
   private:
     enum class Outcome { None, Success, Failure };

@@ -19,6 +19,8 @@ namespace {
 
 constexpr Vec2 NavButtonSize{190.0f, 176.0f};
 constexpr float NavMargin = 28.0f;
+// Four buttons side by side, clear of the right-hand column.
+constexpr float LeftRowWidth = 1080.0f - 2.0f * NavMargin - NavButtonSize.x - 10.0f;
 
 // A square button with its icon above a short caption, the game's bottom-bar look.
 HoldableButton* NavButton(Node* parent, const char* name, const char* caption, const char* icon, Color colour,
@@ -45,7 +47,7 @@ HoldableButton* NavButton(Node* parent, const char* name, const char* caption, c
 
 // A row of buttons that closes up around the hidden ones.
 Node* ButtonRow(Node* canvas, const char* name, Vec2 anchor, Vec2 pivot, TextAnchor alignment) {
-    RectTransform* row = ui::MakeFixed(canvas, name, anchor, {0.0f, 0.0f}, {1080.0f * 0.5f, NavButtonSize.y}, pivot);
+    RectTransform* row = ui::MakeFixed(canvas, name, anchor, {0.0f, 0.0f}, {LeftRowWidth, NavButtonSize.y}, pivot);
     row->SetAnchoredPosition({anchor.x < 0.5f ? NavMargin : -NavMargin, NavMargin});
     auto* layout = row->node()->AddComponent<HorizontalLayoutGroup>();
     layout->SetSpacing(18.0f);
@@ -53,6 +55,21 @@ Node* ButtonRow(Node* canvas, const char* name, Vec2 anchor, Vec2 pivot, TextAnc
     layout->SetChildControlSize(false, false);
     layout->SetChildForceExpand(false, false);
     return row->node();
+}
+
+// A column of buttons up the right edge that closes up around the hidden ones: the bottom row
+// is the left side's, so a phone's width holds every button at once.
+Node* ButtonColumn(Node* canvas, const char* name) {
+    const float height = NavButtonSize.y * 3.0f + 18.0f * 2.0f;
+    RectTransform* column =
+        ui::MakeFixed(canvas, name, {1.0f, 0.0f}, {0.0f, 0.0f}, {NavButtonSize.x, height}, {1.0f, 0.0f});
+    column->SetAnchoredPosition({-NavMargin, NavMargin});
+    auto* layout = column->node()->AddComponent<VerticalLayoutGroup>();
+    layout->SetSpacing(18.0f);
+    layout->SetChildAlignment(TextAnchor::LowerRight);
+    layout->SetChildControlSize(false, false);
+    layout->SetChildForceExpand(false, false);
+    return column->node();
 }
 
 }  // namespace
@@ -64,9 +81,10 @@ LocationHud BuildLocationHud(Node* canvas) {
     hud.villageButton = NavButton(left, "villageButton", "Village", "village", palette::Leaf);
     hud.lootButton = NavButton(left, "lootButton", "Loot", "loot", palette::Apricot);
     hud.minerButton = NavButton(left, "minerButton", "Mine", "mine", palette::Slate);
+    hud.mapButton = NavButton(left, "OnMapClick", "Map", "map", palette::SkyTop);
 
-    Node* right = ButtonRow(canvas, "NavigationRight", {1.0f, 0.0f}, {1.0f, 0.0f}, TextAnchor::LowerRight);
-    hud.x2Button = NavButton(right, "OnX2Click", "Boost!", "x2", palette::Rose, &hud.x2AdsButtonText);
+    Node* right = ButtonColumn(canvas, "NavigationRight");
+    hud.x2Button = NavButton(right, "OnX2Click", "Boost!", "boost", palette::Rose, &hud.x2AdsButtonText);
     hud.x2AdsButtonText->node()->SetName("x2AdsButtonText");
     hud.workersButton = NavButton(right, "workersButton", "Workers", "workers", palette::Leaf);
     hud.shopButton = NavButton(right, "OnShopClick", "Shop", "shop", palette::Apricot);

@@ -15,6 +15,7 @@ struct LocationHud {
     HoldableButton* villageButton = nullptr;
     HoldableButton* lootButton = nullptr;
     HoldableButton* minerButton = nullptr;
+    HoldableButton* mapButton = nullptr;
     HoldableButton* workersButton = nullptr;
     HoldableButton* shopButton = nullptr;
     HoldableButton* gemShopButton = nullptr;

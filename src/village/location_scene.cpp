@@ -19,7 +19,11 @@
 #include "village/windows/shop_window.h"
 #include "village/windows/shop_window_builder.h"
 #include "village/windows/upgrade_window.h"
+#include "village/windows/location_intro_view.h"
+#include "village/windows/piggy_bank_view_builder.h"
+#include "village/windows/quest_view_bar_builder.h"
 #include "village/windows/upgrade_window_builder.h"
+#include "village/windows/x2_window_view_builder.h"
 
 namespace cv {
 namespace {
@@ -71,12 +75,16 @@ void BuildLocationScene(Scene& scene, const Balance* balance) {
     auto* notificatorsCanvas = notificators->AddComponent<LocationNotificatorsCanvas>();
     Node* hudCanvas = ui::MakeCanvas(scene, "HudCanvas", HudSortingOrder);
     const LocationHud hud = BuildLocationHud(hudCanvas);
+    QuestViewBar* questViewBar = BuildQuestViewBar(hudCanvas);
     Node* windows = ui::MakeCanvas(scene, "WindowsCanvas", WindowsSortingOrder);
 
     AssignWindow* assignWindow = BuildAssignWindow(windows, balance != nullptr ? AssignRowsNeeded(*balance) : 0);
     UpgradeWindow* upgradeWindow = BuildUpgradeWindow(windows, balance);
     upgradeWindow->SetAssignWindow(assignWindow);
     ShopWindow* shopWindow = BuildShopWindow(windows, ShippedShopCatalogue());
+    X2WindowView* x2Window = BuildX2WindowView(windows);
+    LocationIntroView* intro = BuildLocationIntroView(windows);
+    PiggyBankView* piggyBank = BuildPiggyBankView(windows);
 
     Node* controllerNode = scene.CreateNode("LocationViewController");
     auto* screen = controllerNode->AddComponent<LocationViewController>();
@@ -95,6 +103,10 @@ void BuildLocationScene(Scene& scene, const Balance* balance) {
     parts.villageButton = hud.villageButton;
     parts.workersButton = hud.workersButton;
     parts.shopButton = hud.shopButton;
+    parts.questViewBar = questViewBar;
+    parts.x2WindowView = x2Window;
+    parts.locationIntroView = intro;
+    parts.piggyBankView = piggyBank;
     parts.layoutParent = world;
     parts.notificatorsCanvas = notificatorsCanvas;
     screen->SetParts(parts);
@@ -106,9 +118,8 @@ void BuildLocationScene(Scene& scene, const Balance* balance) {
     OnClick(hud.workersButton, screen, &LocationViewController::OnAssignClick);
     OnClick(hud.shopButton, screen, &LocationViewController::OnShopClick);
     OnClick(hud.gemShopButton, screen, &LocationViewController::OnShopClick);
-    // The boost window is not part of this screen yet: its button waits hidden, its label kept
-    // up to date all the same.
-    hud.x2Button->node()->SetActive(false);
+    OnClick(hud.x2Button, screen, &LocationViewController::OnX2Click);
+    OnClick(hud.mapButton, screen, &LocationViewController::OnMapClick);
 }
 
 }  // namespace cv

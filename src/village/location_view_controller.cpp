@@ -28,7 +28,12 @@
 #include "village/widgets/units_indicator.h"
 #include "village/windows/assign_window.h"
 #include "village/windows/shop_window.h"
+#include "village/windows/location_intro_view.h"
+#include "village/windows/map_view_controller.h"
+#include "village/windows/piggy_bank_view.h"
+#include "village/windows/quest_view_bar.h"
 #include "village/windows/upgrade_window.h"
+#include "village/windows/x2_window_view.h"
 #include "village/widgets/holdable_button.h"
 
 namespace cv {
@@ -66,10 +71,11 @@ bool LocationViewController::StartSequence() {
         SceneSwitcher::Load("Error", false);
         return false;
     }
+    if (parts.piggyBankView != nullptr) parts.piggyBankView->Hide();
     controller = std::make_unique<LocationController>(
-        *parts.balance, id, [this](const ResourceList& resources, std::int64_t delta) {
-            OnPiggyBankCalculated(resources, delta);
-        });
+        *parts.balance, id,
+        [this](const ResourceList& resources, std::int64_t delta) { OnPiggyBankCalculated(resources, delta); },
+        &awayReport);
 
     if (!LoadLayout(player->CurrentLocationId)) {
         Log::Error("No prefab for location " + player->CurrentLocationId + "!");
@@ -89,6 +95,10 @@ bool LocationViewController::StartSequence() {
     if (parts.shopWindow != nullptr) parts.shopWindow->Init();
 
     if (player->CurrentLocationIsLast()) questsController = std::make_unique<cv::QuestsController>(*parts.balance);
+    // Hides itself without a quests controller (older villages, the castle).
+    if (parts.questViewBar != nullptr) {
+        parts.questViewBar->Init(parts.balance, questsController.get(), visualController, this);
+    }
 
     locationChangedHandle = player->OnLocationChanged.Subscribe([this] { OnLocationChanged(); });
     if (App* app = App::Current()) focusHandle = app->OnFocus.Subscribe([this](bool focus) { OnFocus(focus); });
@@ -110,6 +120,12 @@ bool LocationViewController::StartSequence() {
         }
     }
     if (ResourcesCanvas* bars = ResourcesCanvas::Ensure(parts.balance)) bars->SetOffset(ResourcesOffset);
+    if (parts.locationIntroView != nullptr) {
+        parts.locationIntroView->Show(location, [this] { OnIntroHide(); });
+    } else {
+        OnIntroHide();
+    }
+    if (parts.x2WindowView != nullptr) parts.x2WindowView->Hide();
     return true;
 }
 
@@ -190,22 +206,27 @@ void LocationViewController::Update25() {
     player->LastAdsX2TimerTarget = SaveController::GetTimestamp() + remaining;
 }
 
+bool LocationViewController::PiggyBankShown() const {
+    return parts.piggyBankView != nullptr && parts.piggyBankView->IsShown();
+}
+
 void LocationViewController::Update5Sec() {
-    // The away-earnings window of this build pays at once, so it is never showing here.
-    if (controller) controller->ReCalculatePiggyBank();
+    if (!PiggyBankShown() && controller) controller->ReCalculatePiggyBank();
 }
 
 void LocationViewController::OnFocus(bool hasFocus) {
-    if (hasFocus && controller) controller->ReCalculatePiggyBank();
+    if (hasFocus && !PiggyBankShown() && controller) controller->ReCalculatePiggyBank();
 }
 
 void LocationViewController::OnPiggyBankCalculated(const ResourceList& resources, std::int64_t delta) {
-    // Until the away-earnings window is in the game every absence pays straight into the
-    // wallet, as short ones always do: what the cats made is never dropped.
-    (void)delta;
     if (player == nullptr) return;
-    player->Wallet.Add(resources, "time");
-    if (saveController != nullptr) saveController->Save();
+    // Short absences (and a screen without its window) pay straight into the wallet.
+    if (delta < PiggyBankMinDelta || parts.piggyBankView == nullptr) {
+        player->Wallet.Add(resources, "time");
+        if (saveController != nullptr) saveController->Save();
+        return;
+    }
+    parts.piggyBankView->Show(*parts.balance, &resources, player, delta, &awayReport);
 }
 
 void LocationViewController::OnLocationChanged() { SceneSwitcher::Load("Location", true); }
@@ -240,12 +261,26 @@ void LocationViewController::OnAssignClick() {
     if (parts.assignWindow != nullptr) parts.assignWindow->Show(parts.balance, player);
 }
 void LocationViewController::OnMinerClick() { SceneSwitcher::Load("Miner", true); }
+void LocationViewController::OnIntroHide() {
+    if (parts.piggyBankView != nullptr) parts.piggyBankView->SetVisible(true);
+}
+
+void LocationViewController::OnMapClick() {
+    if (player != nullptr) MapViewController::Show(player, nullptr);
+}
+
+void LocationViewController::OnX2Click() {
+    if (parts.x2WindowView != nullptr) parts.x2WindowView->Show(saveController);
+}
+
 void LocationViewController::OnShopClick() {
     if (parts.shopWindow != nullptr && !IsCastle()) parts.shopWindow->Show(true);
 }
 
 void LocationViewController::OnDestroy() {
     Scheduler::Main().CancelAll(this);
+    // An offer still open is taken at its base value, before the last save of the screen.
+    if (parts.piggyBankView != nullptr) parts.piggyBankView->ClaimOnLeave();
     if (controller) controller->OnDestroy();
     if (player != nullptr && locationChangedHandle != 0) player->OnLocationChanged.Unsubscribe(locationChangedHandle);
     if (App* app = App::Current(); app != nullptr && focusHandle != 0) app->OnFocus.Unsubscribe(focusHandle);

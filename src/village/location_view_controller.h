@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/event.h"
+#include "economy/away_earnings_report.h"
 #include "economy/key_value_list.h"
 #include "engine/scene/component.h"
 
@@ -25,6 +26,10 @@ class LocationVisualController;
 class Node;
 class Player;
 class QuestsController;
+class QuestViewBar;
+class LocationIntroView;
+class PiggyBankView;
+class X2WindowView;
 class ResourceViewBar;
 class SaveController;
 class ShopWindow;
@@ -60,6 +65,10 @@ class LocationViewController : public Component {
         HoldableButton* villageButton = nullptr;
         HoldableButton* workersButton = nullptr;
         HoldableButton* shopButton = nullptr;
+        QuestViewBar* questViewBar = nullptr;
+        X2WindowView* x2WindowView = nullptr;
+        LocationIntroView* locationIntroView = nullptr;
+        PiggyBankView* piggyBankView = nullptr;
         // Where the layout goes and the layer of its info panels.
         Node* layoutParent = nullptr;
         LocationNotificatorsCanvas* notificatorsCanvas = nullptr;
@@ -80,6 +89,9 @@ class LocationViewController : public Component {
     void OnAssignClick();
     void OnMinerClick();
     void OnShopClick();
+    void OnX2Click();
+    void OnMapClick();
+    void OnIntroHide();
 
     void Update25();
     void Update5Sec();
@@ -101,11 +113,14 @@ class LocationViewController : public Component {
     bool LoadLayout(const std::string& id);
     void SetUpButtons();
     bool IsCastle() const;
+    bool PiggyBankShown() const;
     void OnFocus(bool hasFocus);
 
     Parts parts;
     SaveController* saveController = nullptr;
     Player* player = nullptr;
+    // Filled by the controller's away calculation (declared first: it must outlive the controller).
+    AwayEarningsReport awayReport;
     std::unique_ptr<LocationController> controller;
     LocationVisualController* visualController = nullptr;
     std::unique_ptr<cv::QuestsController> questsController;

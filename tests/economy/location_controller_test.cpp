@@ -274,6 +274,52 @@ TEST_F(LocationControllerTest, BehavioursRunInSlotOrderAndSkipSlotsWithoutData) 
     EXPECT_EQ(record.Slots.size(), 4u);  // the statue's slot was added
 }
 
+// Each slot's data is looked up once and kept: the kept answers must follow slots that change
+// place or join the list, and data that gains slots, and a repeated id still answers the first.
+TEST_F(LocationControllerTest, SlotsMovedOrAddedAfterTheFirstFrameRunTheirOwnBehaviours) {
+    LocationInfo& info = AddVillageInfo("village_1");
+    const BuildingInfo& farm = AddBuilding("farm_1_1");
+    const BuildingInfo& copy = AddBuilding("farm_1_2");
+    const BuildingInfo& house = AddBuilding("house_1_1");
+    const BuildingInfo& mill = AddBuilding("mill_1_1");
+    const BuildingInfo& well = AddBuilding("well_1_1");
+    AddSlotInfo(info, "farm_1", &farm);
+    AddSlotInfo(info, "house_1", &house);
+    AddSlotInfo(info, "farm_1", &copy);
+    Location& record = AddLocation("village_1");
+    AddSlot(record, "house_1");
+    AddSlot(record, "farm_1");
+    AddSlot(record, "mill_1");  // not in the data yet
+    std::vector<std::string> journal;
+    for (const BuildingInfo* each : {&farm, &copy, &house, &mill, &well}) Attach(*each)->Journal = &journal;
+    auto controller = Visit("village_1");
+    const auto frame = [&] {
+        journal.clear();
+        controller->OnUpdate(0.1f);
+        return journal;
+    };
+    using Journal = std::vector<std::string>;
+
+    EXPECT_EQ(frame(), (Journal{"house_1_1.OnUpdate", "farm_1_1.OnUpdate"}));
+    EXPECT_EQ(controller->GetLocationSlotInfo("farm_1"), &info.Slots[0]);
+
+    std::swap(record.Slots[0], record.Slots[1]);
+    EXPECT_EQ(frame(), (Journal{"farm_1_1.OnUpdate", "house_1_1.OnUpdate"}));
+
+    AddSlotInfo(info, "mill_1", &mill);
+    AddSlotInfo(info, "well_1", &well);
+    AddSlot(record, "well_1");
+    EXPECT_EQ(frame(), (Journal{"farm_1_1.OnUpdate", "house_1_1.OnUpdate", "mill_1_1.OnUpdate", "well_1_1.OnUpdate"}));
+    EXPECT_EQ(controller->GetLocationSlotInfo("farm_1"), &info.Slots[0]);
+    EXPECT_EQ(controller->GetLocationSlotInfo("well_1"), &info.Slots.back());
+    EXPECT_EQ(controller->GetLocationSlotInfo("none"), nullptr);
+
+    journal.clear();
+    controller->OnUpdate25();
+    EXPECT_EQ(journal, (Journal{"farm_1_1.OnUpdate25", "house_1_1.OnUpdate25", "mill_1_1.OnUpdate25",
+                                "well_1_1.OnUpdate25"}));
+}
+
 TEST_F(LocationControllerTest, BehaviourIsMadeAndBoundOncePerRun) {
     LocationInfo& info = AddVillageInfo("village_1");
     const BuildingInfo& statue = AddBuilding("statue_1_1", "SomeDecoration");

@@ -203,6 +203,55 @@ TEST_F(QuestsControllerTest, WorkersTotalCountsEachHouseOfTheVillageOnce) {
     }
 }
 
+// The houses are looked up once and kept per slot: the kept answers must follow houses built
+// on new slots, buildings given another record, and data that gains slots.
+TEST_F(QuestsControllerTest, WorkersTotalFollowsSlotsAndBuildingsChangedBetweenChecks) {
+    BuildingInfo small;
+    small.name = "house_2_1";
+    small.Variables = KeyValueList::Parse("workers=2");
+    BuildingInfo large;
+    large.name = "house_2_2";
+    large.Variables = KeyValueList::Parse("workers=5");
+    BuildingInfo sawmill;
+    sawmill.name = "sawmill_2_1";
+    auto info = std::make_unique<LocationInfo>();
+    info->Id = "village_2";
+    for (const auto& [id, record] : {std::pair{"house_1", &small}, {"sawmill_1", &sawmill}}) {
+        LocationSlotInfo slot;
+        slot.Id = id;
+        slot.BuildingInfo = record;
+        info->Slots.push_back(slot);
+    }
+    LocationInfo& data = *info;
+    balance.Locations.push_back(std::move(info));
+    AddSlot(*village, "house_1", &small, 1);
+    AddSlot(*village, "sawmill_1", &sawmill, 1);
+    AddQuest("houses", "workerstotal", {}, 100);
+    QuestsController quests(balance);
+    const auto total = [&] {
+        quests.Check();
+        return Progress("houses").Value;
+    };
+
+    EXPECT_EQ(total(), 2.0f);
+    AddSlot(*village, "house_2", &small, 1);
+    EXPECT_EQ(total(), 4.0f);
+    // The sawmill rebuilt as a house, then as the large house: a record no slot of the data
+    // names counts nothing...
+    village->Slots[1]->Building->Init(&small);
+    EXPECT_EQ(total(), 6.0f);
+    village->Slots[1]->Building->Init(&large);
+    EXPECT_EQ(total(), 4.0f);
+    // ...until the data has a slot for it.
+    LocationSlotInfo largeSlot;
+    largeSlot.Id = "house_3";
+    largeSlot.BuildingInfo = &large;
+    data.Slots.push_back(largeSlot);
+    EXPECT_EQ(total(), 9.0f);
+    village->Slots[0]->Building = std::make_unique<Building>(&large, 1, KeyValueList(), 0);
+    EXPECT_EQ(total(), 12.0f);
+}
+
 TEST_F(QuestsControllerTest, CompletedQuestStaysCompletedAndOnOfferUntilCollected) {
     Building& a = AddSlot(*village, "house_1");
     Building& b = AddSlot(*village, "house_2");

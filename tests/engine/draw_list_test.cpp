@@ -415,5 +415,55 @@ TEST_F(DrawListTest, ParticlesDrawWithTheirSpace) {
     EXPECT_NEAR(spark.X, 260, 1e-3f);
 }
 
+// The list keeps its commands from frame to frame and writes the next frame into them: what
+// it holds must be exactly what a fresh list would hold, however the screen changed.
+TEST_F(DrawListTest, AReusedListHoldsWhatAFreshListWould) {
+    MakeCamera(10);
+    SpriteRenderer* pond = MakeSprite(nullptr, "Pond", {0, 0, 0});
+    pond->SetShape(SpriteShape::Ellipse);
+    pond->SetSize({4, 2});
+    SpriteRenderer* tree = MakeSprite(nullptr, "Tree", {2, 0, -1});
+    tree->SetIcon("a_long_icon_name_beyond_short_strings");
+    tree->SetFlipY(true);  // a field a reused icon command must not keep
+    Node* canvas = MakeCanvas()->node();
+    Text* title = MakeRect(canvas, "Title", {0, 300}, {800, 100})->node()->AddComponent<Text>();
+    title->SetText("A title long enough to live on the heap <sprite name=\"gem\"> and more");
+    Image* badge = MakeImage(canvas, "Badge", {0, 0}, {60, 60});
+    badge->SetIcon("gem");
+    badge->SetFilled(FillMethod::Horizontal, 0.5f);
+    RectTransform* shape = MakeRect(canvas, "Shape", {100, -100}, {100, 100});
+    shape->node()->AddComponent<Triangle>();
+    Image* radial = MakeImage(canvas, "Timer", {-100, -100}, {80, 80});
+    radial->SetIcon("clock");
+    radial->SetFilled(FillMethod::Radial360, 0.3f);
+    Text* caption = MakeRect(canvas, "Caption", {0, -300}, {800, 100})->node()->AddComponent<Text>();
+    caption->SetText("Caption");
+
+    auto expectSameAsFresh = [&](const char* step) {
+        Build();
+        DrawList fresh;
+        BuildDrawList(SceneManager::Main(), {540, 960}, fresh);
+        ASSERT_EQ(list.Size(), fresh.Size()) << step;
+        for (std::size_t i = 0; i < fresh.Size(); ++i) {
+            EXPECT_TRUE(list.Commands[i] == fresh.Commands[i]) << step << ": command " << i << " " << Describe(fresh.Commands[i]);
+        }
+        EXPECT_EQ(list.FirstUiCommand, fresh.FirstUiCommand) << step;
+        const DrawList copy = list;
+        ASSERT_EQ(copy.Size(), fresh.Size()) << step << ": a copy holds the live commands only";
+        for (std::size_t i = 0; i < fresh.Size(); ++i) EXPECT_TRUE(copy.Commands[i] == fresh.Commands[i]) << step;
+    };
+    expectSameAsFresh("first frame");
+    expectSameAsFresh("unchanged");
+    badge->node()->SetActive(false);  // every later command moves up a slot and changes kind
+    title->SetText("Short");
+    radial->SetFillAmount(0.8f);
+    pond->SetShape(SpriteShape::RoundedRect);
+    expectSameAsFresh("changed");
+    badge->node()->SetActive(true);
+    tree->node()->SetActive(false);
+    caption->SetText("");
+    expectSameAsFresh("changed back and forth");
+}
+
 }  // namespace
 }  // namespace cv::test

@@ -1,12 +1,15 @@
 // The app loop on a headless window: the order of the frame's steps, frame limits, scripted
-// input, screenshots, and what the app installs into the UI while it runs.
+// input, screenshots, and what the app installs into the UI while it runs; and on a real window
+// (SDL's offscreen driver, asked for by name) what its frame policy draws.
 #include "engine/platform/app.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +284,176 @@ TEST_F(AppTest, DraggingScriptsReachTheInputSystem) {
     app.OnFrame.Subscribe([&] { down.push_back(InputSystem::Main().IsPointerDown(0)); });
     app.Run();
     EXPECT_EQ(down, (std::vector<bool>{false, true, true, true, false, false}));
+}
+
+TEST_F(AppTest, HeadlessWindowsDrawEveryFrameEvenWhenNothingChanges) {
+    config.Frames = 4;
+    Start();
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesDrawn(), 4u);
+    EXPECT_EQ(app.DrawListsBuilt(), 4u);
+}
+
+// A window that is not headless, on the offscreen driver: the frame policy decides what is drawn.
+class RealWindowAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        savedDriver = driver ? std::optional<std::string>(driver) : std::nullopt;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a window nobody sees may only be asked for
+        config.Window.Headless = false;
+        config.Window.VSync = false;
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        if (savedDriver) {
+            setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+    }
+    void StartReal() {
+        // The software renderer on a plain framebuffer, as headless windows use: no GL driver.
+        // (Set before every start: closing the last window quits SDL, which forgets hints.)
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        Start();
+        ASSERT_FALSE(app.IsHeadless());
+        app.SetIdleFrameRate(60);  // keeps the test quick; the policy's rates have tests of their own
+    }
+    static void Send(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    static void Paint(Color c) {
+        SceneManager::Main().Find("Canvas/Panel")->GetComponent<Image>()->SetColor(c);
+    }
+    // The panel's colour in the list on screen.
+    Color PanelOnScreen() const {
+        for (const DrawCommand& cmd : app.LastDrawList().Commands) {
+            if (const auto* rect = std::get_if<DrawRectCmd>(&cmd); rect && rect->W > 200) return rect->Fill;
+        }
+        ADD_FAILURE() << "no panel in the list";
+        return {};
+    }
+    std::optional<std::string> savedDriver;
+};
+
+TEST_F(RealWindowAppTest, PresentsAFrameOnlyWhenThePictureChanged) {
+    StartReal();
+    int frames = 0;
+    app.OnFrame.Subscribe([&] { ++frames; });
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), 1u);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(frames, 4) << "the game runs every frame";
+    EXPECT_EQ(app.DrawListsBuilt(), 4u);
+    EXPECT_EQ(app.FramesDrawn(), 1u) << "the same picture is not presented again";
+
+    Paint(Color{0, 1, 0, 1});
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), 2u);
+    EXPECT_EQ(PanelOnScreen(), (Color{0, 1, 0, 1}));
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), 2u);
+
+    // Lost pixels (the window uncovered) are drawn again though nothing changed.
+    Send(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), 3u);
+}
+
+TEST_F(RealWindowAppTest, NothingIsBuiltWhileNobodySeesTheWindowButTheGameGoesOn) {
+    StartReal();
+    int frames = 0;
+    std::vector<bool> focus;
+    app.OnFrame.Subscribe([&] { ++frames; });
+    app.OnFocus.Subscribe([&](bool f) { focus.push_back(f); });
+    ASSERT_TRUE(app.Frame());
+
+    struct Away {
+        const char* name;
+        Uint8 leave;
+        Uint8 back;
+    };
+    for (const Away& away : {Away{"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                             Away{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                             Away{"unfocused", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
+        const std::uint64_t drawn = app.FramesDrawn();
+        const int framesBefore = frames;
+        const double timeBefore = Time::time;
+        const std::uint64_t built = app.DrawListsBuilt();
+        Send(away.leave);
+        ASSERT_TRUE(app.Frame());
+        EXPECT_FALSE(app.IsSeen()) << away.name;
+        EXPECT_EQ(app.LastFrameMode(), FrameMode::Away) << away.name;
+        Paint(Color{0, 0, 0.5f, 1});
+        ASSERT_TRUE(app.Frame());
+        EXPECT_EQ(app.DrawListsBuilt(), built) << away.name << ": no draw list while away";
+        EXPECT_EQ(app.FramesDrawn(), drawn) << away.name;
+        EXPECT_EQ(frames, framesBefore + 2) << away.name;
+        EXPECT_GT(Time::time, timeBefore) << away.name << ": game time goes on";
+
+        Send(away.back);
+        ASSERT_TRUE(app.Frame());
+        EXPECT_TRUE(app.IsSeen()) << away.name;
+        EXPECT_EQ(app.FramesDrawn(), drawn + 1) << away.name << ": drawn at once when seen again";
+        EXPECT_EQ(PanelOnScreen(), (Color{0, 0, 0.5f, 1})) << away.name;
+        Paint(Color{1, 0, 0, 1});
+        ASSERT_TRUE(app.Frame());
+    }
+    EXPECT_EQ(focus, (std::vector<bool>{false, true})) << "the save still hears about focus";
+
+    // An unfocused window still on screen gets its lost pixels back.
+    Send(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(app.Frame());
+    const std::uint64_t drawn = app.FramesDrawn();
+    Send(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), drawn + 1);
+
+    // A click on it without focus (no window manager to give it) is the player looking at it.
+    Paint(Color{0, 1, 0, 1});
+    ASSERT_TRUE(app.Frame());
+    EXPECT_FALSE(app.IsSeen());
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 10;
+    SDL_PushEvent(&press);
+    ASSERT_TRUE(app.Frame());
+    EXPECT_TRUE(app.IsSeen());
+    EXPECT_EQ(PanelOnScreen(), (Color{0, 1, 0, 1}));
+}
+
+TEST_F(RealWindowAppTest, ScreenshotsAndRequestedDrawsAreTakenWhetherOrNotThePictureChanged) {
+    config.Frames = 4;
+    config.ScreenshotEvery = 2;
+    config.ScreenshotDir = folder / "every";
+    StartReal();
+    Send(SDL_WINDOWEVENT_HIDDEN);  // even from a hidden window
+    EXPECT_EQ(app.Run(), 0);
+    PixelImage shot;
+    std::string error;
+    ASSERT_TRUE(LoadPng((folder / "every" / "frame_00004.png").string(), shot, &error)) << error;
+    EXPECT_EQ(shot.At(200, 100), (Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(fs::exists(folder / "every" / "frame_00002.png"));
+
+    config.Frames.reset();
+    config.ScreenshotEvery = 0;
+    StartReal();
+    app.SetDrawOnDemand(true);
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), 0u);
+    app.RequestDraw();
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.FramesDrawn(), 1u) << "asked for, though the same picture";
 }
 
 }  // namespace

@@ -180,19 +180,33 @@ TEST_F(InputTranslatorTest, WindowEventsBecomeNotices) {
     EXPECT_EQ(translator.LastKeyName(), "F1");
 }
 
-TEST_F(InputTranslatorTest, PlayerInputIsWhatThePlayerDoesNotWhatTheWindowDoes) {
-    SDL_Event key{};
-    key.type = SDL_KEYUP;
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    for (const SDL_Event& e : {Mouse(SDL_MOUSEMOTION, 0, 1, 1), Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 1),
-                               Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), key, wheel}) {
-        EXPECT_TRUE(SdlInputTranslator::IsPlayerInput(e)) << "event type " << e.type;
-    }
-    for (const SDL_Event& e : {WindowEvent(SDL_WINDOWEVENT_EXPOSED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit}) {
-        EXPECT_FALSE(SdlInputTranslator::IsPlayerInput(e)) << "event type " << e.type;
+TEST_F(InputTranslatorTest, PlayerInputAndPressesAreWhatThePlayerDoesNotWhatTheWindowDoes) {
+    auto typed = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Case {
+        SDL_Event Event;
+        bool Input;
+        bool Press;
+    };
+    const std::vector<Case> cases = {
+        {Mouse(SDL_MOUSEMOTION, 0, 1, 1), true, false},  // passing over the window
+        {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1), true, true},
+        {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 1), true, false},
+        {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true, true},
+        {Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), true, false},
+        {typed(SDL_MOUSEWHEEL), true, true},
+        {typed(SDL_KEYDOWN), true, true},
+        {typed(SDL_KEYUP), true, false},
+        {WindowEvent(SDL_WINDOWEVENT_EXPOSED), false, false},
+        {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false, false},
+        {typed(SDL_QUIT), false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SdlInputTranslator::IsPlayerInput(c.Event), c.Input) << "event type " << c.Event.type;
+        EXPECT_EQ(SdlInputTranslator::IsPress(c.Event), c.Press) << "event type " << c.Event.type;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "economy/logic/production_cycle.h"
 
+#include <cstring>
 #include <string>
 
 #include "economy/building_helper.h"
@@ -7,7 +8,16 @@
 namespace cv {
 
 float ProductionCycle::Multiplier(const Player& player, const Building& building, std::string_view suffix) {
-    std::string path = building.Id();
+    // Asked for every building four times a second and at every cycle's end: the path is put
+    // together on the stack rather than in a new string each time.
+    const std::string& id = building.Id();
+    char buffer[128];
+    if (id.size() + suffix.size() <= sizeof buffer) {
+        std::memcpy(buffer, id.data(), id.size());
+        std::memcpy(buffer + id.size(), suffix.data(), suffix.size());
+        return player.Multipliers.GetMultiplierValueFor(std::string_view(buffer, id.size() + suffix.size()));
+    }
+    std::string path = id;
     path += suffix;
     return player.Multipliers.GetMultiplierValueFor(path);
 }

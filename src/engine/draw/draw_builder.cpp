@@ -44,20 +44,21 @@ Affine2 WorldToWindow(const Camera& camera, Vec2 screenSize) {
     return m;
 }
 
-// A convex outline as a triangle fan around its centre.
-void EmitFan(DrawList& out, const Affine2& m, Vec2 centre, const std::vector<Vec2>& ring, Color color,
-             const Node* source) {
-    DrawMeshCmd mesh;
+// A convex outline as a triangle fan around its centre: `ring(i)` gives the outline's points in
+// local space, `count` of them, written straight into the frame's mesh.
+template <typename Ring>
+void EmitFan(DrawList& out, const Affine2& m, Vec2 centre, int count, Ring ring, Color color, const Node* source) {
+    DrawMeshCmd& mesh = out.Commands.Add<DrawMeshCmd>();
     mesh.Source = source;
+    mesh.Vertices.reserve(static_cast<std::size_t>(count) + 1);
+    mesh.Indices.reserve(static_cast<std::size_t>(count) * 3);
     const Vec2 c = m.Apply(centre);
     mesh.Vertices.push_back({c.x, c.y, color, 0, 0});
-    for (const Vec2& p : ring) {
-        const Vec2 w = m.Apply(p);
+    for (int i = 0; i < count; ++i) {
+        const Vec2 w = m.Apply(ring(i));
         mesh.Vertices.push_back({w.x, w.y, color, 0, 0});
     }
-    const int n = static_cast<int>(ring.size());
-    for (int i = 0; i < n; ++i) mesh.Indices.insert(mesh.Indices.end(), {0, 1 + i, 1 + (i + 1) % n});
-    out.Commands.push_back(std::move(mesh));
+    for (int i = 0; i < count; ++i) mesh.Indices.insert(mesh.Indices.end(), {0, 1 + i, 1 + (i + 1) % count});
 }
 
 int SegmentsFor(const Affine2& m, float radius) {
@@ -88,15 +89,14 @@ void EmitSprite(DrawList& out, const SpriteRenderer& sprite, const Affine2& worl
         case SpriteShape::Icon: {
             if (sprite.Icon().empty()) return;
             const WindowBox box = ToWindowBox(m, r);
-            DrawIconCmd cmd = IconInBox(sprite.Icon(), box, color, n);
+            DrawIconCmd& cmd = AddIconInBox(out, sprite.Icon(), box, color, n);
             cmd.FlipX = box.Mirrored != sprite.FlipX();
             cmd.FlipY = sprite.FlipY();
-            out.Commands.push_back(std::move(cmd));
             return;
         }
         case SpriteShape::Rect: {
             const WindowBox box = ToWindowBox(m, r);
-            out.Commands.push_back(DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, color, n});
+            out.Commands.Add<DrawRectCmd>() = DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, color, n};
             return;
         }
         case SpriteShape::Circle:
@@ -105,29 +105,28 @@ void EmitSprite(DrawList& out, const SpriteRenderer& sprite, const Affine2& worl
             float rx = r.w * 0.5f, ry = r.h * 0.5f;
             if (sprite.Shape() == SpriteShape::Circle) rx = ry = std::min(rx, ry);
             const int segments = SegmentsFor(m, std::max(rx, ry));
-            std::vector<Vec2> ring;
-            for (int i = 0; i < segments; ++i) {
+            auto ring = [&](int i) {
                 const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(segments);
-                ring.push_back({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry});
-            }
-            EmitFan(out, m, c, ring, color, n);
+                return Vec2{c.x + std::cos(a) * rx, c.y + std::sin(a) * ry};
+            };
+            EmitFan(out, m, c, segments, ring, color, n);
             return;
         }
         case SpriteShape::RoundedRect: {
             const float radius = std::clamp(sprite.CornerRadius(), 0.0f, std::min(r.w, r.h) * 0.5f);
             const int perCorner = std::clamp(SegmentsFor(m, radius) / 4, 2, 16);
-            std::vector<Vec2> ring;
             const Vec2 centres[4] = {{r.x + r.w - radius, r.y + r.h - radius},
                                      {r.x + radius, r.y + r.h - radius},
                                      {r.x + radius, r.y + radius},
                                      {r.x + r.w - radius, r.y + radius}};
-            for (int k = 0; k < 4; ++k) {
-                for (int i = 0; i <= perCorner; ++i) {
-                    const float a = (static_cast<float>(k) + static_cast<float>(i) / perCorner) * Pi * 0.5f;
-                    ring.push_back({centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
-                }
-            }
-            EmitFan(out, m, r.Center(), ring, color, n);
+            // Each corner's arc, both ends included, counter-clockwise from the right-top one.
+            auto ring = [&](int index) {
+                const int k = index / (perCorner + 1);
+                const int i = index % (perCorner + 1);
+                const float a = (static_cast<float>(k) + static_cast<float>(i) / perCorner) * Pi * 0.5f;
+                return Vec2{centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius};
+            };
+            EmitFan(out, m, r.Center(), 4 * (perCorner + 1), ring, color, n);
             return;
         }
     }
@@ -141,9 +140,9 @@ void EmitParticles(DrawList& out, const ParticleBurst& burst, const Affine2& m, 
         if (size <= 0.0f || c.a <= 0.0f) continue;
         const WindowBox box = ToWindowBox(m, Rect{p.Position.x - size * 0.5f, p.Position.y - size * 0.5f, size, size});
         if (burst.Icon().empty()) {
-            out.Commands.push_back(DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, c, burst.node()});
+            out.Commands.Add<DrawRectCmd>() = DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, c, burst.node()};
         } else {
-            out.Commands.push_back(IconInBox(burst.Icon(), box, c, burst.node()));
+            AddIconInBox(out, burst.Icon(), box, c, burst.node());
         }
     }
 }
@@ -175,7 +174,7 @@ void DrawUiNode(DrawList& out, Node* n, const Affine2& parentMatrix, float alpha
         ClipRect mine = WindowBounds(m, rt->GetRect());
         if (clip) mine = Intersect(mine, *clip);
         clip = mine;
-        out.Commands.push_back(DrawPushClipCmd{mine.x, mine.y, mine.w, mine.h, n});
+        out.Commands.Add<DrawPushClipCmd>() = DrawPushClipCmd{mine.x, mine.y, mine.w, mine.h, n};
         pushed = true;
     }
 
@@ -198,7 +197,7 @@ void DrawUiNode(DrawList& out, Node* n, const Affine2& parentMatrix, float alpha
     for (int i = 0; i < n->ChildCount(); ++i) DrawUiNode(out, n->GetChild(i), m, alpha, clip, canvas);
 
     if (pushed) {
-        DrawPopClipCmd pop;
+        DrawPopClipCmd& pop = out.Commands.Add<DrawPopClipCmd>();
         if (outer) {
             pop.HasClip = true;
             pop.X = outer->x;
@@ -206,7 +205,6 @@ void DrawUiNode(DrawList& out, Node* n, const Affine2& parentMatrix, float alpha
             pop.W = outer->w;
             pop.H = outer->h;
         }
-        out.Commands.push_back(pop);
     }
 }
 
@@ -224,6 +222,19 @@ struct WorldItem {
     int order;
 };
 
+// Working lists of one build, kept from frame to frame so that building the list allocates
+// nothing once they have grown to the screen's size (the draw list is built on the main loop
+// only).
+struct BuildScratch {
+    std::vector<Canvas*> canvases;
+    std::vector<WorldItem> items;
+    std::vector<Node*> stack;
+};
+BuildScratch& Scratch() {
+    static BuildScratch scratch;
+    return scratch;
+}
+
 }  // namespace
 
 void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
@@ -232,14 +243,18 @@ void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
     Screen::SetSize(screenSize);
     LayoutRebuilder::RebuildAll(scenes);
 
-    const std::vector<Canvas*> canvases = Canvas::SortedRootCanvases(scenes);
+    BuildScratch& scratch = Scratch();
+    std::vector<Canvas*>& canvases = scratch.canvases;
+    Canvas::SortedRootCanvases(scenes, canvases);
     const Camera* camera = Camera::Main();
     if (camera != nullptr) {
         out.ClearColor = camera->BackgroundColor();
         const Affine2 worldToWindow = WorldToWindow(*camera, screenSize);
-        std::vector<WorldItem> items;
+        std::vector<WorldItem>& items = scratch.items;
+        items.clear();
         int order = 0;
-        std::vector<Node*> stack;
+        std::vector<Node*>& stack = scratch.stack;
+        stack.clear();
         const std::vector<Node*> roots = scenes.AllRoots();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
         while (!stack.empty()) {
@@ -260,7 +275,9 @@ void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
             }
             for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
         }
-        std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        // `order` breaks every tie, so the plain sort keeps tree order (and, unlike a stable
+        // sort, needs no scratch buffer).
+        std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             if (a.z != b.z) return a.z > b.z;  // farther first
             return a.order < b.order;

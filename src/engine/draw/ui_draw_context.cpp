@@ -19,9 +19,10 @@ WindowBox ToWindowBox(const Affine2& m, const Rect& local) {
     return box;
 }
 
-DrawIconCmd IconInBox(const std::string& icon, const WindowBox& box, Color tint, const Node* source) {
-    DrawIconCmd cmd;
-    cmd.Icon = icon;
+DrawIconCmd& AddIconInBox(DrawList& list, std::string_view icon, const WindowBox& box, Color tint,
+                          const Node* source) {
+    DrawIconCmd& cmd = list.Commands.Add<DrawIconCmd>();
+    cmd.Icon.assign(icon);
     cmd.X = box.X;
     cmd.Y = box.Y;
     cmd.W = box.W;

@@ -2,6 +2,8 @@
 // What a UI graphic needs to emit its draw commands: the list, the transform from the graphic's
 // local space (pivot at the origin, canvas units, y up) to window pixels, and the fade of the
 // canvas groups above it.
+#include <string_view>
+
 #include "engine/draw/draw_list.h"
 #include "engine/scene/affine.h"
 
@@ -23,7 +25,9 @@ struct WindowBox {
     bool Mirrored = false;  // the transform flips the x axis
 };
 WindowBox ToWindowBox(const Affine2& localToWindow, const Rect& local);
-// An icon quad filling the box, tinted, drawn for the given node (full texture, not flipped).
-DrawIconCmd IconInBox(const std::string& icon, const WindowBox& box, Color tint, const Node* source);
+// Appends an icon quad filling the box, tinted, drawn for the given node (full texture, not
+// flipped), and returns it for the caller to adjust.
+DrawIconCmd& AddIconInBox(DrawList& list, std::string_view icon, const WindowBox& box, Color tint,
+                          const Node* source);
 
 }  // namespace cv

@@ -13,6 +13,7 @@
 #include "engine/draw/draw_builder.h"
 #include "engine/draw/icon_metrics.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/same_drawing.h"
 #include "engine/platform/sdl_input_translator.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -49,6 +50,14 @@ bool App::Init(const AppConfig& given, std::string* error) {
     quitRequested = false;
     quitRaised = false;
     paused = false;
+    windowHidden = false;
+    focused = true;
+    framePolicy.Reset();
+    lastPlan = FramePlan{};
+    drawList.Clear();
+    building.Clear();
+    framesDrawn = 0;
+    drawListsBuilt = 0;
     screenshotFailures = 0;
     frameNumber = 0;
     if (!PrepareScreenshotFolders(error)) return false;
@@ -91,11 +100,21 @@ void App::PollEvents() {
 }
 
 void App::DispatchEvents() {
+    exposedThisFrame = false;
+    inputThisFrame = false;
     for (const SDL_Event& event : pendingEvents) {
+        if (SdlInputTranslator::IsPlayerInput(event)) inputThisFrame = true;
+        // A press reaching a window that has no focus (focus follows the mouse, or no window
+        // manager gives it) still means the player is looking at it.
+        if (SdlInputTranslator::IsPress(event)) focused = true;
         switch (translator->Handle(event)) {
             case PlatformNotice::Quit: RequestQuit(); break;
-            case PlatformNotice::FocusGained: OnFocus(true); break;
+            case PlatformNotice::FocusGained:
+                focused = true;
+                OnFocus(true);
+                break;
             case PlatformNotice::FocusLost:
+                focused = false;
                 // Fingers lifted while we were away would otherwise stay pressed for ever.
                 translator->ReleaseAll();
                 OnFocus(false);
@@ -107,12 +126,22 @@ void App::DispatchEvents() {
                 }
                 break;
             case PlatformNotice::Restored:
+                exposedThisFrame = true;
                 if (paused) {
                     paused = false;
                     OnPause(false);
                 }
                 break;
-            case PlatformNotice::Resized: UpdateScreenSize(); break;
+            case PlatformNotice::Hidden: windowHidden = true; break;
+            case PlatformNotice::Shown:
+                windowHidden = false;
+                exposedThisFrame = true;
+                break;
+            case PlatformNotice::Exposed: exposedThisFrame = true; break;
+            case PlatformNotice::Resized:
+                UpdateScreenSize();
+                exposedThisFrame = true;
+                break;
             case PlatformNotice::KeyDown: OnKeyDown(translator->LastKeyName()); break;
             case PlatformNotice::None: break;
         }
@@ -155,28 +184,63 @@ bool App::Frame() {
     scenes.UpdateComponents(Time::deltaTime);
     TweenManager::Main().Update(Time::deltaTime, Time::unscaledDeltaTime);
     OnFrame();
+    sceneLoadedThisFrame = scenes.HasPendingLoad();
     scenes.ProcessEndOfFrame();
 
-    if (ShouldDraw()) {
-        drawRequested = false;
-        ++framesDrawn;
-        BuildDrawList(scenes, screenSize, drawList);
-        renderer->Render(drawList);
-        TakeScreenshots();
-        SDL_RenderPresent(window.SdlRenderer());
-    }
+    DrawFrame();
 
     if (config.Frames && frameNumber >= static_cast<std::uint64_t>(*config.Frames)) RequestQuit();
     if (!quitRequested) Pace();
     return !quitRequested;
 }
 
-bool App::ShouldDraw() const {
-    if (!drawOnDemand || drawRequested) return true;
+void App::DrawFrame() {
+    if (window.IsHeadless()) {
+        lastPlan = FramePlan{};
+        if (ShouldDraw()) Draw(false);
+        return;
+    }
+    const InputSystem& input = InputSystem::Main();
+    FrameState state;
+    state.Now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    state.Visible = !windowHidden && !paused;
+    state.Focused = focused;
+    // Scripted and routed presses count as much as the window's own events; a finger held
+    // still sends nothing but may be filling a hold button.
+    state.Input = inputThisFrame || input.AnyPointerDown() || input.AnyPressedThisFrame() || input.AnyReleasedThisFrame();
+    state.Animating = TweenManager::Main().IsAnimating();
+    state.SceneLoaded = sceneLoadedThisFrame;
+    state.Exposed = exposedThisFrame;
+    lastPlan = framePolicy.Plan(state);
+    // What a script or a screenshot asks for is drawn whatever the policy says.
+    const bool asked = drawRequested || ScreenshotDue();
+    if (asked) {
+        Draw(false);
+    } else if (lastPlan.Build && !drawOnDemand) {
+        Draw(!lastPlan.Force);
+    }
+}
+
+void App::Draw(bool onlyIfChanged) {
+    drawRequested = false;
+    ++drawListsBuilt;
+    BuildDrawList(SceneManager::Main(), screenSize, building);
+    if (onlyIfChanged && SameDrawing(building, drawList)) return;
+    // The list drawn becomes the picture on screen; the old one's storage is reused next frame.
+    std::swap(building, drawList);
+    ++framesDrawn;
+    renderer->Render(drawList);
+    TakeScreenshots();
+    SDL_RenderPresent(window.SdlRenderer());
+}
+
+bool App::ScreenshotDue() const {
     if (config.ScreenshotEvery > 0 && frameNumber % static_cast<std::uint64_t>(config.ScreenshotEvery) == 0) return true;
     const bool last = config.Frames && frameNumber >= static_cast<std::uint64_t>(*config.Frames);
     return !config.Screenshot.empty() && (last || quitRequested);
 }
+
+bool App::ShouldDraw() const { return !drawOnDemand || drawRequested || ScreenshotDue(); }
 
 void App::TakeScreenshots() {
     std::string error;
@@ -228,11 +292,24 @@ bool App::SaveScreenshot(const std::string& path, std::string* error) {
 }
 
 void App::Pace() {
-    if (window.IsHeadless() || targetFrameRate <= 0) return;
+    if (window.IsHeadless()) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double target = 1.0 / targetFrameRate;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / frequency;
-    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+    const auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / frequency; };
+    const auto millis = [](double seconds) { return static_cast<Uint32>(seconds * 1000.0); };
+    if (!lastPlan.WakeOnInput) {
+        if (const double left = lastPlan.Period - spent(); left > 0.0) SDL_Delay(millis(left));
+        return;
+    }
+    // A slow frame may end early for input, but never sooner than a full-rate frame: a stream of
+    // mouse moves over an idle window must not run the loop flat out.
+    if (const double left = lastPlan.MinPeriod - spent(); left > 0.0) SDL_Delay(millis(left));
+    if (const double left = lastPlan.Period - spent(); left > 0.0) {
+        // The event that wakes us stays queued for the next frame's poll. The wait leaves SDL's
+        // end-of-poll marker in the queue, which would make that poll stop before the event
+        // (and every event of the next frame): it goes.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(millis(left)));
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+    }
 }
 
 int App::Run() {

@@ -5,6 +5,11 @@
 //   gestures) -> Scheduler -> routines -> components' Start/Update -> tweens -> OnFrame hooks ->
 //   deferred destroys and scene loads -> draw list -> render -> screenshots -> present.
 // Focus, pause (minimised) and quit notices are raised as events; the save controller listens.
+//
+// A real window draws by its frame policy (frame_policy.h): nothing while nobody can see it, a
+// freshly built draw list presented only when it differs from the picture on screen, and a
+// lower loop rate on an idle screen; the simulation runs every frame whatever is drawn. Headless
+// windows draw every frame (or on demand) at fixed steps, as tests and screenshots expect.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +18,7 @@
 
 #include "common/event.h"
 #include "engine/draw/draw_list.h"
+#include "engine/platform/frame_policy.h"
 #include "engine/platform/scripted_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/font_library.h"
@@ -75,12 +81,27 @@ public:
     bool DrawOnDemand() const { return drawOnDemand; }
     // The next frame is drawn even on demand.
     void RequestDraw() { drawRequested = true; }
-    // Frames drawn since Init.
+    // Frames drawn (rendered and presented) since Init.
     std::uint64_t FramesDrawn() const { return framesDrawn; }
+    // Draw lists built since Init; a real window builds one per frame it may draw, and draws it
+    // only when the picture changed.
+    std::uint64_t DrawListsBuilt() const { return drawListsBuilt; }
 
-    // Frames per second the real-window loop aims at; 0 or less: as fast as vsync allows.
-    void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+    // Frames per second the real-window loop aims at while something moves; 0 or less: as fast
+    // as vsync allows.
+    void SetTargetFrameRate(int fps) {
+        targetFrameRate = fps;
+        framePolicy.SetTargetFrameRate(fps);
+    }
     int TargetFrameRate() const { return targetFrameRate; }
+    // The real window's rate on an idle screen, where only ambient motion moves (a battery saver
+    // lowers it); see FramePolicy for its bounds.
+    void SetIdleFrameRate(int fps) { framePolicy.SetIdleFrameRate(fps); }
+    int IdleFrameRate() const { return framePolicy.IdleFrameRate(); }
+    // How the last frame of a real window was planned (headless frames are always Active).
+    FrameMode LastFrameMode() const { return lastPlan.Mode; }
+    // Whether the window is seen: not hidden, not minimised, not left for another window.
+    bool IsSeen() const { return !windowHidden && !paused && focused; }
 
     Event<> OnFrame;
     Event<bool> OnFocus;  // true when the window gains focus
@@ -109,6 +130,9 @@ private:
     void UpdateScreenSize();
     float NextDelta();
     bool ShouldDraw() const;
+    bool ScreenshotDue() const;
+    void DrawFrame();
+    void Draw(bool onlyIfChanged);
     void TakeScreenshots();
     void Pace();
 
@@ -119,17 +143,26 @@ private:
     std::unique_ptr<SdlTextMeasurer> measurer;
     std::unique_ptr<SdlInputTranslator> translator;
     ScriptedInput script;
-    DrawList drawList;
+    DrawList drawList;  // the picture on screen (the last list drawn)
+    DrawList building;  // this frame's list, drawn when it differs
+    FramePolicy framePolicy;
+    FramePlan lastPlan;
     std::vector<SDL_Event> pendingEvents;
     Vec2 screenSize{1.0f, 1.0f};
     int targetFrameRate = DefaultTargetFrameRate;
     bool initialised = false;
     bool quitRequested = false;
     bool quitRaised = false;
-    bool paused = false;
+    bool paused = false;         // minimised or sent to the background
+    bool windowHidden = false;   // unmapped
+    bool focused = true;         // until the window loses focus
+    bool exposedThisFrame = false;
+    bool inputThisFrame = false;
+    bool sceneLoadedThisFrame = false;
     bool drawOnDemand = false;
     bool drawRequested = false;
     std::uint64_t framesDrawn = 0;
+    std::uint64_t drawListsBuilt = 0;
     std::uint64_t frameNumber = 0;  // frames this app has run; 1 during its first
     std::uint64_t lastCounter = 0;
     std::uint64_t frameStartCounter = 0;

@@ -48,7 +48,9 @@ class FramePolicy {
 public:
     // Seconds of full rate after the last input, finite tween, scene load or return.
     static constexpr double ActiveHold = 3.0;
-    static constexpr int DefaultIdleFrameRate = 20;
+    // Slow ambient motion (drifting clouds, walking cats) still reads as smooth at this rate,
+    // for a quarter of the full rate's drawing.
+    static constexpr int DefaultIdleFrameRate = 15;
     // The rate while nobody sees the window: frames stay well below the longest frame step the
     // game accepts, so no frame time is lost.
     static constexpr int AwayFrameRate = 10;

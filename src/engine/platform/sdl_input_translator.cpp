@@ -136,6 +136,16 @@ bool SdlInputTranslator::IsPlayerInput(const SDL_Event& event) {
     }
 }
 
+bool SdlInputTranslator::IsPress(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN: return true;
+        default: return false;
+    }
+}
+
 void SdlInputTranslator::ReleaseAll() {
     leftDown = false;
     pinching = false;

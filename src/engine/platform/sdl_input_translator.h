@@ -49,6 +49,9 @@ public:
     // True for what the player does (keys, text, mouse, wheel, touch), whether or not it reaches
     // a pointer: the frame loop runs at full rate after it.
     static bool IsPlayerInput(const SDL_Event& event);
+    // A button, finger, key or wheel going down: input the player aims at this window (a mouse
+    // merely passing over it is not).
+    static bool IsPress(const SDL_Event& event);
     // Lifts everything this translator pressed (focus lost).
     void ReleaseAll();
 

@@ -50,10 +50,13 @@ void Renderer::Render(const DrawList& list) {
     const SDL_Color clear = ToSdl(list.ClearColor);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer);
-    for (const DrawCommand& command : list.Commands) {
+    this->list = &list;
+    coverIndex = static_cast<std::size_t>(-1);
+    for (std::size_t index = 0; index < list.Commands.size(); ++index) {
+        const DrawCommand& command = list.Commands[index];
         ++stats.Commands;
         std::visit(
-            [this](const auto& cmd) {
+            [this, index](const auto& cmd) {
                 using T = std::decay_t<decltype(cmd)>;
                 if constexpr (std::is_same_v<T, DrawPushClipCmd>) {
                     SetClip(true, cmd.X, cmd.Y, cmd.W, cmd.H);
@@ -63,12 +66,19 @@ void Renderer::Render(const DrawList& list) {
                     if constexpr (std::is_same_v<T, DrawRectCmd>) DrawRect(cmd);
                     if constexpr (std::is_same_v<T, DrawIconCmd>) DrawIcon(cmd);
                     if constexpr (std::is_same_v<T, DrawTextCmd>) DrawText(cmd);
-                    if constexpr (std::is_same_v<T, DrawMeshCmd>) DrawMesh(cmd);
+                    if constexpr (std::is_same_v<T, DrawMeshCmd>) DrawMesh(cmd, index);
                 }
             },
             command);
     }
+    this->list = nullptr;
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void Renderer::TargetSize(int& w, int& h) const {
+    w = 0;
+    h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
 }
 
 void Renderer::SetClip(bool has, float x, float y, float w, float h) {
@@ -89,10 +99,9 @@ void Renderer::SetClip(bool has, float x, float y, float w, float h) {
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
-void Renderer::FillSpans(Color color) {
-    const std::vector<PixelSpan>& rows = spans.Merged();
+void Renderer::FillSpans(const std::vector<PixelSpan>& rows, Color color) {
     if (rows.empty()) return;
-    std::vector<SDL_Rect> rects;
+    rects.clear();
     rects.reserve(rows.size());
     for (const PixelSpan& span : rows) rects.push_back({span.X, span.Y, span.W, 1});
     const SDL_Color c = ToSdl(color);
@@ -112,7 +121,7 @@ void Renderer::FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec
     if (software) {
         int w = 0;
         int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        TargetSize(w, h);
         spans.SetBounds(w, h);
         spans.Clear();
         auto point = [&](int index) {
@@ -122,10 +131,10 @@ void Renderer::FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec
         for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
             spans.AddTriangle(point(mesh.Indices[i]), point(mesh.Indices[i + 1]), point(mesh.Indices[i + 2]));
         }
-        FillSpans(color);
+        FillSpans(spans.Merged(), color);
         return;
     }
-    std::vector<SDL_Vertex> vertices;
+    vertices.clear();
     vertices.reserve(mesh.Points.size());
     for (Vec2 p : mesh.Points) {
         if (rotation != 0.0f) p = Rotate(p, pivot, cosA, sinA);
@@ -153,7 +162,8 @@ void Renderer::DrawRect(const DrawRectCmd& cmd) {
 }
 
 const CachedTexture* Renderer::ImageTexture(const std::string& relativePath) {
-    const std::string key = "i|" + relativePath;
+    key.assign("i|");
+    key.append(relativePath);
     if (const CachedTexture* found = textures.Find(key)) return found;
     if (failedImages.count(relativePath) != 0) return nullptr;
     SDL_Surface* surface = nullptr;
@@ -221,10 +231,6 @@ void Renderer::DrawIcon(const DrawIconCmd& cmd) {
         DrawPlaceholder(cmd.X, cmd.Y, cmd.W, cmd.H, cmd.Rotation, cmd.Tint.a);
         return;
     }
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(texture.Texture, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
     // The drawn part of the icon (fills select a sub-range) goes to the matching part of the box.
     const float u0 = Clamp01(std::min(cmd.U0, cmd.U1));
     const float u1 = Clamp01(std::max(cmd.U0, cmd.U1));
@@ -235,25 +241,26 @@ void Renderer::DrawIcon(const DrawIconCmd& cmd) {
     const float right = cmd.X + cmd.W * (cmd.FlipX ? 1.0f - u0 : u1);
     const float top = cmd.Y + cmd.H * (cmd.FlipY ? 1.0f - v1 : v0);
     const float bottom = cmd.Y + cmd.H * (cmd.FlipY ? 1.0f - v0 : v1);
-    auto texU = [&](float u) { return (texture.X + texture.W * u) / static_cast<float>(tw); };
-    auto texV = [&](float v) { return (texture.Y + texture.H * v) / static_cast<float>(th); };
-    const float su0 = texU(cmd.FlipX ? u1 : u0);
-    const float su1 = texU(cmd.FlipX ? u0 : u1);
-    const float sv0 = texV(cmd.FlipY ? v1 : v0);
-    const float sv1 = texV(cmd.FlipY ? v0 : v1);
+    // A copy, not a textured quad: the software renderer scales and blends copies many times
+    // faster than it maps triangles.
+    const int sx0 = static_cast<int>(std::lround(texture.X + texture.W * u0));
+    const int sx1 = static_cast<int>(std::lround(texture.X + texture.W * u1));
+    const int sy0 = static_cast<int>(std::lround(texture.Y + texture.H * v0));
+    const int sy1 = static_cast<int>(std::lround(texture.Y + texture.H * v1));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    const SDL_FRect dst{left, top, right - left, bottom - top};
     const SDL_Color tint = ToSdl(cmd.Tint);
-    Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    if (cmd.Rotation != 0.0f) {
-        const float radians = cmd.Rotation * Pi / 180.0f;
-        const Vec2 pivot{cmd.X + cmd.W * 0.5f, cmd.Y + cmd.H * 0.5f};
-        for (Vec2& p : corners) p = Rotate(p, pivot, std::cos(radians), std::sin(radians));
+    SDL_SetTextureColorMod(texture.Texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture.Texture, tint.a);
+    const int flip = (cmd.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (cmd.FlipY ? SDL_FLIP_VERTICAL : 0);
+    if (cmd.Rotation == 0.0f && flip == 0) {
+        SDL_RenderCopyF(renderer, texture.Texture, &src, &dst);
+        return;
     }
-    const SDL_Vertex vertices[4] = {{{corners[0].x, corners[0].y}, tint, {su0, sv0}},
-                                    {{corners[1].x, corners[1].y}, tint, {su1, sv0}},
-                                    {{corners[2].x, corners[2].y}, tint, {su1, sv1}},
-                                    {{corners[3].x, corners[3].y}, tint, {su0, sv1}}};
-    static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture.Texture, vertices, 4, quad, 6);
+    // Turned about the centre of the whole box, which a partial fill does not share.
+    const SDL_FPoint centre{cmd.X + cmd.W * 0.5f - left, cmd.Y + cmd.H * 0.5f - top};
+    SDL_RenderCopyExF(renderer, texture.Texture, &src, &dst, cmd.Rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::DrawText(const DrawTextCmd& cmd) {
@@ -274,86 +281,205 @@ void Renderer::DrawText(const DrawTextCmd& cmd) {
         painter.Draw(cmd.Text, origin + Vec2{rim * 0.5f, rim * 1.5f}, style);
     }
     if (cmd.Outline && cmd.OutlineColor.a > 0.0f) {
-        style.Tint = cmd.OutlineColor.WithAlpha(cmd.OutlineColor.a * cmd.TextColor.a);
-        static constexpr float dirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-        for (const auto& d : dirs) painter.Draw(cmd.Text, origin + Vec2{d[0] * rim, d[1] * rim}, style);
+        style.Tint = cmd.OutlineColor.WithAlpha(1.0f);
+        painter.DrawOutline(cmd.Text, origin, style, static_cast<int>(rim), cmd.OutlineColor.a * cmd.TextColor.a);
     }
     style.Tint = cmd.TextColor;
     painter.Draw(cmd.Text, origin, style);
 }
 
-void Renderer::DrawMesh(const DrawMeshCmd& cmd) {
-    ++stats.Meshes;
-    if (cmd.Vertices.empty() || cmd.Indices.size() < 3) return;
-    // Indices that point past the vertices would make SDL reject the whole mesh; drop them.
-    const int count = static_cast<int>(cmd.Vertices.size());
-    std::vector<int> indices;
-    indices.reserve(cmd.Indices.size());
-    for (std::size_t i = 0; i + 2 < cmd.Indices.size(); i += 3) {
-        const int a = cmd.Indices[i], b = cmd.Indices[i + 1], c = cmd.Indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        indices.insert(indices.end(), {a, b, c});
-    }
+void Renderer::DrawGeometry(const DrawMeshCmd& cmd, const IconTexture* texture, const std::vector<int>& indices) {
     if (indices.empty()) return;
-    IconTexture texture;
-    const bool textured = !cmd.Icon.empty() && ResolveIcon(cmd.Icon, texture);
-    // The software renderer's triangle fill leaves hairline gaps between neighbouring triangles,
-    // which shows on rounded panels at small scales. One-colour meshes (a panel and its fading
-    // edge) get their opaque part filled row by row, which has no gaps.
-    const Color base = cmd.Vertices.front().VertexColor;
-    auto sameRgb = [&](const DrawVertex& v) {
-        return v.VertexColor.r == base.r && v.VertexColor.g == base.g && v.VertexColor.b == base.b;
-    };
-    float opaque = 0.0f;
-    bool oneColour = !textured;
-    for (const DrawVertex& v : cmd.Vertices) {
-        if (!oneColour) break;
-        if (!sameRgb(v)) oneColour = false;
-        else if (v.VertexColor.a > 0.0f) {
-            if (opaque == 0.0f) opaque = v.VertexColor.a;
-            else if (v.VertexColor.a != opaque) oneColour = false;
-        }
-    }
-    if (software && oneColour) {
-        if (opaque <= 0.0f) return;
-        int w = 0;
-        int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        spans.SetBounds(w, h);
-        spans.Clear();
-        std::vector<int> fading;
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const DrawVertex& a = cmd.Vertices[indices[i]];
-            const DrawVertex& b = cmd.Vertices[indices[i + 1]];
-            const DrawVertex& c = cmd.Vertices[indices[i + 2]];
-            if (a.VertexColor.a > 0.0f && b.VertexColor.a > 0.0f && c.VertexColor.a > 0.0f) {
-                spans.AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
-            } else {
-                fading.insert(fading.end(), {indices[i], indices[i + 1], indices[i + 2]});
-            }
-        }
-        FillSpans(base.WithAlpha(opaque));
-        if (fading.empty()) return;
-        // An opaque panel draws its whole mesh again on top, so the fading edge joins the fill
-        // without a hairline; a translucent one would darken where both cover, so only the
-        // edge goes on top.
-        if (opaque < 1.0f) indices = std::move(fading);
-    }
     int tw = 1;
     int th = 1;
-    if (textured) SDL_QueryTexture(texture.Texture, nullptr, nullptr, &tw, &th);
-    std::vector<SDL_Vertex> vertices;
+    if (texture) SDL_QueryTexture(texture->Texture, nullptr, nullptr, &tw, &th);
+    vertices.clear();
     vertices.reserve(cmd.Vertices.size());
     for (const DrawVertex& v : cmd.Vertices) {
         SDL_Vertex out{{v.X, v.Y}, ToSdl(v.VertexColor), {0.0f, 0.0f}};
-        if (textured) {
-            out.tex_coord = {(texture.X + texture.W * v.U) / static_cast<float>(std::max(tw, 1)),
-                             (texture.Y + texture.H * v.V) / static_cast<float>(std::max(th, 1))};
+        if (texture) {
+            out.tex_coord = {(texture->X + texture->W * v.U) / static_cast<float>(std::max(tw, 1)),
+                             (texture->Y + texture->H * v.V) / static_cast<float>(std::max(th, 1))};
         }
         vertices.push_back(out);
     }
-    SDL_RenderGeometry(renderer, textured ? texture.Texture : nullptr, vertices.data(), count, indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer, texture ? texture->Texture : nullptr, vertices.data(),
+                       static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+bool Renderer::FillsAsRows(const DrawMeshCmd& cmd, float& opacity) const {
+    opacity = 0.0f;
+    if (!software || cmd.Vertices.empty()) return false;
+    const Color base = cmd.Vertices.front().VertexColor;
+    for (const DrawVertex& v : cmd.Vertices) {
+        if (v.VertexColor.r != base.r || v.VertexColor.g != base.g || v.VertexColor.b != base.b) return false;
+        if (v.VertexColor.a <= 0.0f) continue;
+        if (opacity == 0.0f) opacity = v.VertexColor.a;
+        else if (v.VertexColor.a != opacity) return false;
+    }
+    return true;
+}
+
+void Renderer::OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& indices, SpanBuffer* buffer,
+                           std::vector<int>* edges) {
+    if (buffer) {
+        int w = 0;
+        int h = 0;
+        TargetSize(w, h);
+        buffer->SetBounds(w, h);
+        buffer->Clear();
+    }
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const DrawVertex& a = cmd.Vertices[indices[i]];
+        const DrawVertex& b = cmd.Vertices[indices[i + 1]];
+        const DrawVertex& c = cmd.Vertices[indices[i + 2]];
+        if (a.VertexColor.a > 0.0f && b.VertexColor.a > 0.0f && c.VertexColor.a > 0.0f) {
+            if (buffer) buffer->AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
+        } else if (edges) {
+            edges->insert(edges->end(), {indices[i], indices[i + 1], indices[i + 2]});
+        }
+    }
+}
+
+namespace {
+// Indices of the triangles of a mesh that are in range (SDL rejects a whole mesh for one bad
+// index).
+void ValidTriangles(const DrawMeshCmd& cmd, std::vector<int>& out) {
+    out.clear();
+    const int count = static_cast<int>(cmd.Vertices.size());
+    for (std::size_t i = 0; i + 2 < cmd.Indices.size(); i += 3) {
+        const int a = cmd.Indices[i], b = cmd.Indices[i + 1], c = cmd.Indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        out.insert(out.end(), {a, b, c});
+    }
+}
+
+// How far ahead a shadow looks for the panel drawn over it (the panel, its rim, its fill).
+constexpr std::size_t CoverLookAhead = 4;
+// Shades of a fading edge: a pixel-wide ramp shows no steps at this many.
+constexpr int EdgeShades = 64;
+}  // namespace
+
+const std::vector<PixelSpan>* Renderer::CoverAfter(std::size_t index) {
+    if (list == nullptr) return nullptr;
+    const DrawCommands& commands = list->Commands;
+    for (std::size_t j = index + 1; j < commands.size() && j <= index + CoverLookAhead; ++j) {
+        const DrawCommand& next = commands[j];
+        // A clip change may leave the panel's pixels outside the clip, so it stops the search.
+        if (std::holds_alternative<DrawPushClipCmd>(next) || std::holds_alternative<DrawPopClipCmd>(next)) break;
+        const auto* mesh = std::get_if<DrawMeshCmd>(&next);
+        float opacity = 0.0f;
+        if (mesh == nullptr || !mesh->Icon.empty() || !FillsAsRows(*mesh, opacity) ||
+            ToSdl(mesh->Vertices.front().VertexColor.WithAlpha(opacity)).a != 255) {
+            continue;
+        }
+        if (coverIndex != j) {
+            ValidTriangles(*mesh, coverTriangles);
+            OpaqueSpans(*mesh, coverTriangles, &coverSpans, nullptr);
+            const std::vector<PixelSpan>& rows = coverSpans.Merged();
+            cover.assign(rows.begin(), rows.end());
+            coverIndex = j;
+        }
+        return &cover;
+    }
+    return nullptr;
+}
+
+void Renderer::DrawMesh(const DrawMeshCmd& cmd, std::size_t index) {
+    ++stats.Meshes;
+    if (cmd.Vertices.empty() || cmd.Indices.size() < 3) return;
+    ValidTriangles(cmd, triangles);
+    if (triangles.empty()) return;
+    IconTexture texture;
+    const bool textured = !cmd.Icon.empty() && ResolveIcon(cmd.Icon, texture);
+    if (textured) {
+        DrawGeometry(cmd, &texture, triangles);
+        return;
+    }
+    if (software) {
+        int w = 0;
+        int h = 0;
+        TargetSize(w, h);
+        if (VerticalGradientBands(cmd, triangles, w, h, bands)) {
+            for (const GradientBand& band : bands) {
+                SDL_SetRenderDrawColor(renderer, band.Fill.r, band.Fill.g, band.Fill.b, band.Fill.a);
+                if (band.Fill.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                const SDL_Rect rect{band.X, band.Y, band.W, band.H};
+                SDL_RenderFillRect(renderer, &rect);
+                if (band.Fill.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            }
+            return;
+        }
+    }
+    // The software renderer's triangle fill leaves hairline gaps between neighbouring triangles,
+    // which shows on rounded panels at small scales. One-colour meshes (a panel and its fading
+    // edge) get their opaque part filled row by row, which has no gaps.
+    float opacity = 0.0f;
+    if (!FillsAsRows(cmd, opacity)) {
+        DrawGeometry(cmd, nullptr, triangles);
+        return;
+    }
+    if (opacity <= 0.0f) return;
+    const Color fill = cmd.Vertices.front().VertexColor.WithAlpha(opacity);
+    const bool opaque = ToSdl(fill).a == 255;
+    fading.clear();
+    const std::vector<PixelSpan>* rows = nullptr;
+    if (coverIndex == index) {
+        // The rows were worked out already, as the cover of the shadow below.
+        OpaqueSpans(cmd, triangles, nullptr, &fading);
+        rows = &cover;
+    } else {
+        OpaqueSpans(cmd, triangles, &spans, &fading);
+        rows = &spans.Merged();
+    }
+    if (!opaque) {
+        // A translucent shadow under an opaque panel: the panel replaces the pixels it covers,
+        // so they are not blended at all.
+        if (const std::vector<PixelSpan>* over = CoverAfter(index)) {
+            SubtractSpans(*rows, *over, uncovered);
+            for (const PixelSpan& span : *rows) stats.CoveredPixelsSkipped += static_cast<std::size_t>(span.W);
+            for (const PixelSpan& span : uncovered) stats.CoveredPixelsSkipped -= static_cast<std::size_t>(span.W);
+            rows = &uncovered;
+        }
+    }
+    FillSpans(*rows, fill);
+    // The fading edge (a pixel wide) in shades of the same colour, by the same pixel rule as
+    // the rows, so the two meet without a gap or an overlap.
+    FillFadingEdge(cmd, fading, fill);
+}
+
+void Renderer::FillFadingEdge(const DrawMeshCmd& cmd, const std::vector<int>& edge, Color color) {
+    if (edge.empty()) return;
+    int w = 0;
+    int h = 0;
+    TargetSize(w, h);
+    spans.SetBounds(w, h);
+    shaded.clear();
+    for (std::size_t i = 0; i + 2 < edge.size(); i += 3) {
+        const DrawVertex& a = cmd.Vertices[edge[i]];
+        const DrawVertex& b = cmd.Vertices[edge[i + 1]];
+        const DrawVertex& c = cmd.Vertices[edge[i + 2]];
+        spans.AddShadedTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y}, a.VertexColor.a, b.VertexColor.a,
+                                c.VertexColor.a, EdgeShades, shaded);
+    }
+    // One batch of rectangles per shade.
+    shadeStart.assign(EdgeShades + 2, 0);
+    for (const ShadedSpan& span : shaded) ++shadeStart[static_cast<std::size_t>(span.Level) + 1];
+    for (std::size_t i = 1; i < shadeStart.size(); ++i) shadeStart[i] += shadeStart[i - 1];
+    rects.resize(shaded.size());
+    shadeNext.assign(shadeStart.begin(), shadeStart.end() - 1);
+    for (const ShadedSpan& span : shaded) {
+        rects[shadeNext[static_cast<std::size_t>(span.Level)]++] = SDL_Rect{span.X, span.Y, span.W, 1};
+    }
+    const SDL_Color c = ToSdl(color);
+    for (int level = 1; level <= EdgeShades; ++level) {
+        const std::size_t first = shadeStart[static_cast<std::size_t>(level)];
+        const std::size_t end = shadeStart[static_cast<std::size_t>(level) + 1];
+        if (end == first) continue;
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b,
+                               Channel(static_cast<float>(level) / static_cast<float>(EdgeShades)));
+        SDL_RenderFillRects(renderer, rects.data() + first, static_cast<int>(end - first));
+    }
 }
 
 }  // namespace cv

@@ -1,15 +1,19 @@
 #pragma once
 // Rasterises the engine's draw list with SDL_Renderer: rectangles, icons from the icon map
 // (emoji or image files), text, triangle meshes (rounded panels come as meshes) and clip
-// rectangles.
+// rectangles. On SDL's software renderer, where triangles are slow, solid meshes are filled as
+// rows of pixels, vertical gradients as bands of rows, and a translucent fill leaves out the
+// pixels of an opaque panel drawn over it right after.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/render/gradient_quad.h"
 #include "engine/render/shape_mesh.h"
 #include "engine/render/span_fill.h"
 #include "engine/render/text_painter.h"
@@ -18,6 +22,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace cv {
 
@@ -32,6 +38,8 @@ struct RenderStats {
     std::size_t Placeholders = 0;  // icons drawn as the missing-icon square
     std::size_t Texts = 0;
     std::size_t Meshes = 0;
+    // Pixels of translucent fills left out because an opaque fill drawn later covers them.
+    std::size_t CoveredPixelsSkipped = 0;
 };
 
 class Renderer {
@@ -67,11 +75,25 @@ private:
     void DrawIcon(const DrawIconCmd& cmd);
     void DrawPlaceholder(float x, float y, float w, float h, float rotation, float alpha);
     void DrawText(const DrawTextCmd& cmd);
-    void DrawMesh(const DrawMeshCmd& cmd);
+    void DrawMesh(const DrawMeshCmd& cmd, std::size_t index);
     void SetClip(bool has, float x, float y, float w, float h);
     void FillShape(const ShapeMesh& mesh, Color color, float rotation, Vec2 pivot);
-    // Fills the spans gathered in `spans` with one colour.
-    void FillSpans(Color color);
+    // Fills pixel rows with one colour.
+    void FillSpans(const std::vector<PixelSpan>& rows, Color color);
+    void DrawGeometry(const DrawMeshCmd& cmd, const IconTexture* texture, const std::vector<int>& triangles);
+    // Whether the software renderer fills the mesh row by row: one colour, its vertices at one
+    // `opacity` or clear (a panel and its fading edge).
+    bool FillsAsRows(const DrawMeshCmd& cmd, float& opacity) const;
+    // Rasterises the mesh's fully opaque triangles into `buffer` and lists the others (its
+    // fading edge) in `edges`; either may be null.
+    void OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& triangles, SpanBuffer* buffer,
+                     std::vector<int>* edges);
+    // The triangles of a one-colour mesh's fading edge, shaded pixel by pixel into `color`.
+    void FillFadingEdge(const DrawMeshCmd& cmd, const std::vector<int>& edge, Color color);
+    // The opaque panel drawn over command `index` before the clip changes, if any: its rows,
+    // kept for when it is drawn.
+    const std::vector<PixelSpan>* CoverAfter(std::size_t index);
+    void TargetSize(int& w, int& h) const;
 
     SDL_Renderer* renderer;
     FontLibrary& fonts;
@@ -82,6 +104,22 @@ private:
     TextPainter painter;
     ShapeMesh scratch;
     SpanBuffer spans;
+    SpanBuffer coverSpans;
+    // Working arrays, kept between frames so that rendering allocates nothing of its own.
+    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> triangles;
+    std::vector<int> fading;
+    std::vector<int> coverTriangles;
+    std::vector<ShadedSpan> shaded;
+    std::vector<std::size_t> shadeStart;
+    std::vector<std::size_t> shadeNext;
+    std::vector<PixelSpan> uncovered;
+    std::vector<PixelSpan> cover;
+    std::vector<GradientBand> bands;
+    std::string key;
+    const DrawList* list = nullptr;  // the list being rendered, for looking ahead
+    std::size_t coverIndex = static_cast<std::size_t>(-1);  // the command `cover` belongs to
     bool software = false;  // SDL's software renderer: solid shapes are filled as rows of pixels
     std::set<std::string, std::less<>> failedImages;
     RenderStats stats;

@@ -13,7 +13,8 @@ float EdgeX(Vec2 p, Vec2 q, float y) {
 }
 }  // namespace
 
-void SpanBuffer::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
+template <typename Row>
+void SpanBuffer::ForEachRow(Vec2 a, Vec2 b, Vec2 c, Row row) const {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
         !std::isfinite(c.x) || !std::isfinite(c.y)) {
         return;
@@ -24,15 +25,15 @@ void SpanBuffer::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
     const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
     const int endRow = std::min(boundsH, static_cast<int>(std::ceil(bottom - 0.5f)));
     const Vec2 edges[3][2] = {{a, b}, {b, c}, {c, a}};
-    for (int row = firstRow; row < endRow; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
+    for (int y = firstRow; y < endRow; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
         float xs[2];
         int found = 0;
         for (const auto& e : edges) {
             const float y0 = std::min(e[0].y, e[1].y);
             const float y1 = std::max(e[0].y, e[1].y);
-            if (y0 == y1 || y < y0 || y >= y1) continue;  // half-open: a vertex row counts once
-            if (found < 2) xs[found] = EdgeX(e[0], e[1], y);
+            if (y0 == y1 || centre < y0 || centre >= y1) continue;  // half-open: a vertex row counts once
+            if (found < 2) xs[found] = EdgeX(e[0], e[1], centre);
             ++found;
         }
         if (found != 2) continue;
@@ -40,8 +41,34 @@ void SpanBuffer::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
         const float right = std::max(xs[0], xs[1]);
         const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
         const int x1 = std::min(boundsW, static_cast<int>(std::ceil(right - 0.5f)));
-        if (x1 > x0) spans.push_back({x0, row, x1 - x0});
+        if (x1 > x0) row(y, x0, x1);
     }
+}
+
+void SpanBuffer::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
+    ForEachRow(a, b, c, [this](int y, int x0, int x1) { spans.push_back({x0, y, x1 - x0}); });
+}
+
+void SpanBuffer::AddShadedTriangle(Vec2 a, Vec2 b, Vec2 c, float va, float vb, float vc, int levels,
+                                   std::vector<ShadedSpan>& out) const {
+    // The value is a plane over the triangle: v(x, y) = va + gx (x - a.x) + gy (y - a.y).
+    const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(det) > 1e-12f) || levels <= 0) return;
+    const float gx = ((vb - va) * (c.y - a.y) - (vc - va) * (b.y - a.y)) / det;
+    const float gy = ((vc - va) * (b.x - a.x) - (vb - va) * (c.x - a.x)) / det;
+    const float scale = static_cast<float>(levels);
+    ForEachRow(a, b, c, [&](int y, int x0, int x1) {
+        const float rowValue = va + gy * (static_cast<float>(y) + 0.5f - a.y);
+        for (int x = x0; x < x1; ++x) {
+            const float v = rowValue + gx * (static_cast<float>(x) + 0.5f - a.x);
+            const int level = std::clamp(static_cast<int>(std::lround(v * scale)), 0, levels);
+            if (!out.empty() && out.back().Y == y && out.back().X + out.back().W == x && out.back().Level == level) {
+                ++out.back().W;
+            } else {
+                out.push_back({x, y, 1, level});
+            }
+        }
+    });
 }
 
 const std::vector<PixelSpan>& SpanBuffer::Merged() {
@@ -58,7 +85,7 @@ const std::vector<PixelSpan>& SpanBuffer::Merged() {
     for (const PixelSpan& span : spans) ++rowStart[static_cast<std::size_t>(span.Y - minRow) + 1];
     for (std::size_t i = 1; i < rowStart.size(); ++i) rowStart[i] += rowStart[i - 1];
     sorted.resize(spans.size());
-    std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
+    next.assign(rowStart.begin(), rowStart.end() - 1);
     for (const PixelSpan& span : spans) sorted[next[static_cast<std::size_t>(span.Y - minRow)]++] = span;
     for (std::size_t row = 0; row + 1 < rowStart.size(); ++row) {
         std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(rowStart[row]),
@@ -75,6 +102,26 @@ const std::vector<PixelSpan>& SpanBuffer::Merged() {
         }
     }
     return spans;
+}
+
+void SubtractSpans(const std::vector<PixelSpan>& from, const std::vector<PixelSpan>& cover,
+                   std::vector<PixelSpan>& out) {
+    out.clear();
+    std::size_t c = 0;
+    for (const PixelSpan& span : from) {
+        while (c < cover.size() && cover[c].Y < span.Y) ++c;
+        int x = span.X;
+        const int end = span.X + span.W;
+        // Cover spans of this row, left to right; the earlier ones may reach into this span.
+        for (std::size_t k = c; k < cover.size() && cover[k].Y == span.Y && x < end; ++k) {
+            const int coverEnd = cover[k].X + cover[k].W;
+            if (coverEnd <= x) continue;
+            if (cover[k].X >= end) break;
+            if (cover[k].X > x) out.push_back({x, span.Y, cover[k].X - x});
+            x = std::max(x, coverEnd);
+        }
+        if (x < end) out.push_back({x, span.Y, end - x});
+    }
 }
 
 }  // namespace cv

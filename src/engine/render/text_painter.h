@@ -9,6 +9,8 @@
 #include "engine/render/texture_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
 
 namespace cv {
 
@@ -33,16 +35,24 @@ public:
 
     // Draws the text with its layout's top-left corner at `topLeft`.
     void Draw(std::string_view text, Vec2 topLeft, const TextPaintStyle& style);
+    // Draws the rim of the text placed as Draw places it: its letters stamped `rim` pixels away
+    // in eight directions, each stamp at `opacity`, as one cached mask per piece tinted by
+    // style.Tint's colour (and faded by its alpha). Emoji pieces stamp themselves.
+    void DrawOutline(std::string_view text, Vec2 topLeft, const TextPaintStyle& style, int rim, float opacity);
     // The colour emoji bitmap for an emoji string at its native size (nullptr without the font).
     const CachedTexture* Emoji(std::string_view emoji);
 
 private:
     const CachedTexture* PieceTexture(const ShapedPiece& piece, int pixelSize);
+    const CachedTexture* OutlineTexture(const ShapedPiece& piece, int pixelSize, float step, float opacity);
+    // Copies the texture into `dst` (window pixels), turned by the style's rotation.
+    void Blit(SDL_Texture* texture, const SDL_FRect& dst, const TextPaintStyle& style);
 
     SDL_Renderer* renderer;
     FontLibrary& fonts;
     TextShaper& shaper;
     TextureCache& textures;
+    std::string key;  // cache keys are built here, so looking a texture up allocates nothing
 };
 
 }  // namespace cv

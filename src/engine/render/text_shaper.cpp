@@ -3,15 +3,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/render/font_library.h"
 
 namespace cv {
 namespace {
-std::string Key(std::string_view text, int pixelSize, bool bold) {
-    std::string key = std::to_string(pixelSize) + (bold ? "b|" : "r|");
+// "<size>b|<text>" or "<size>r|<text>", built in `key` (which keeps its storage).
+void BuildKey(std::string& key, std::string_view text, int pixelSize, bool bold) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), pixelSize);
+    key.assign(digits, ec == std::errc() ? end : digits);
+    key.append(bold ? "b|" : "r|");
     key.append(text);
-    return key;
 }
 }  // namespace
 
@@ -25,7 +29,7 @@ float TextShaper::LineHeight(int pixelSize, bool bold) {
 
 const ShapedText& TextShaper::Layout(std::string_view text, int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, FontLibrary::MaxPixelSize);
-    const std::string key = Key(text, pixelSize, bold);
+    BuildKey(key, text, pixelSize, bold);
     if (ShapedText* found = cache.Find(key)) return *found;
     return cache.Insert(key, Build(text, pixelSize, bold), 1);
 }

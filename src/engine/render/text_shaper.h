@@ -52,6 +52,7 @@ private:
 
     FontLibrary& fonts;
     LruCache<ShapedText> cache;
+    std::string key;  // the cache key is built here, so a lookup allocates nothing
 };
 
 }  // namespace cv

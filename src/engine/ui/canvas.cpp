@@ -82,10 +82,18 @@ Vec2 Canvas::CanvasWorldToScreen(Vec2 world) const {
 
 std::vector<Canvas*> Canvas::SortedRootCanvases(const SceneManager& scenes) {
     std::vector<Canvas*> out;
+    SortedRootCanvases(scenes, out);
+    return out;
+}
+
+void Canvas::SortedRootCanvases(const SceneManager& scenes, std::vector<Canvas*>& out) {
+    out.clear();
+    static std::vector<Node*> stack;  // kept between frames; the main loop is single-threaded
     for (Node* root : scenes.AllRoots()) {
         if (!root->ActiveSelf() || root->IsDestroyed()) continue;
         // Root canvases are usually roots; a canvas below plain nodes counts too.
-        std::vector<Node*> stack{root};
+        stack.clear();
+        stack.push_back(root);
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
@@ -97,9 +105,13 @@ std::vector<Canvas*> Canvas::SortedRootCanvases(const SceneManager& scenes) {
             for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    return out;
+    // A stable insertion sort: canvases are few, and std::stable_sort would allocate.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && c->SortingOrder() < out[j - 1]->SortingOrder(); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace cv

@@ -44,6 +44,9 @@ public:
     // Root canvases of the loaded scenes that are active and enabled, lowest sorting order first
     // (ties keep scene order: the active scene before kept objects).
     static std::vector<Canvas*> SortedRootCanvases(const SceneManager& scenes);
+    // The same into `out` (replacing what it held), for callers that run every frame and keep
+    // the list between frames.
+    static void SortedRootCanvases(const SceneManager& scenes, std::vector<Canvas*>& out);
 
 protected:
     void Awake() override;

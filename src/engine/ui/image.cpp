@@ -1,8 +1,9 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 #include "engine/draw/icon_metrics.h"
 #include "engine/draw/ui_draw_context.h"
@@ -48,24 +49,24 @@ void EmitRadial(UiDrawContext& ctx, const Rect& r, float amount, int origin, boo
     const float start = StartAngles[std::clamp(origin, 0, 3)];
     const float sweep = 2.0f * Pi * amount * (clockwise ? -1.0f : 1.0f);
     // Boundary points at the start, at every corner the sweep passes, and at the end, so the
-    // filled part is exactly a polygon of the rectangle.
-    std::vector<float> angles{start};
+    // filled part is exactly a polygon of the rectangle. A sweep of less than a full turn
+    // passes each corner at most once.
     const float hw = r.w * 0.5f, hh = r.h * 0.5f;
     const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
-    std::vector<float> passes;
+    std::array<float, 4 * 5> passes{};
+    std::size_t passCount = 0;
     for (float c : corners) {
         for (int k = -2; k <= 2; ++k) {
             const float a = c + k * 2.0f * Pi;
             const float rel = (a - start) / sweep;
-            if (rel > 1e-5f && rel < 1.0f - 1e-5f) passes.push_back(a);
+            if (rel > 1e-5f && rel < 1.0f - 1e-5f) passes[passCount++] = a;
         }
     }
-    std::sort(passes.begin(), passes.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
-    angles.insert(angles.end(), passes.begin(), passes.end());
-    angles.push_back(start + sweep);
+    std::sort(passes.begin(), passes.begin() + static_cast<std::ptrdiff_t>(passCount),
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
 
-    DrawMeshCmd mesh;
-    mesh.Icon = icon;
+    DrawMeshCmd& mesh = ctx.List->Commands.Add<DrawMeshCmd>();
+    mesh.Icon.assign(icon);
     mesh.Source = source;
     auto vertex = [&](Vec2 p) {
         const Vec2 w = ctx.LocalToWindow.Apply(p);
@@ -74,11 +75,12 @@ void EmitRadial(UiDrawContext& ctx, const Rect& r, float amount, int origin, boo
         mesh.Vertices.push_back({w.x, w.y, color, u, v});
     };
     vertex(r.Center());
-    for (float a : angles) vertex(RectBoundaryPoint(r, a));
+    vertex(RectBoundaryPoint(r, start));
+    for (std::size_t i = 0; i < passCount; ++i) vertex(RectBoundaryPoint(r, passes[i]));
+    vertex(RectBoundaryPoint(r, start + sweep));
     for (int i = 1; i + 1 < static_cast<int>(mesh.Vertices.size()); ++i) {
         mesh.Indices.insert(mesh.Indices.end(), {0, i, i + 1});
     }
-    ctx.List->Commands.push_back(std::move(mesh));
 }
 
 }  // namespace
@@ -117,16 +119,15 @@ void Image::EmitDraw(UiDrawContext& ctx) {
     }
     const WindowBox box = ToWindowBox(ctx.LocalToWindow, r);
     if (icon.empty()) {
-        ctx.List->Commands.push_back(DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, c, node()});
+        ctx.List->Commands.Add<DrawRectCmd>() = DrawRectCmd{box.X, box.Y, box.W, box.H, box.Rotation, c, node()};
         return;
     }
-    DrawIconCmd cmd = IconInBox(icon, box, c, node());
+    DrawIconCmd& cmd = AddIconInBox(*ctx.List, icon, box, c, node());
     cmd.U0 = box.Mirrored ? 1.0f - u1 : u0;
     cmd.U1 = box.Mirrored ? 1.0f - u0 : u1;
     cmd.V0 = v0;
     cmd.V1 = v1;
     cmd.FlipX = box.Mirrored;
-    ctx.List->Commands.push_back(std::move(cmd));
 }
 
 }  // namespace cv

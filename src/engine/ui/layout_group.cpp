@@ -10,6 +10,12 @@ namespace cv {
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
+    LayoutChildren(out);
+    return out;
+}
+
+void HorizontalOrVerticalLayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
+    out.clear();
     const Node* n = node();
     for (int i = 0; i < n->ChildCount(); ++i) {
         Node* child = n->GetChild(i);
@@ -19,7 +25,6 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::LayoutChildren() co
         out.push_back(rt);
     }
     if (reverseArrangement) std::reverse(out.begin(), out.end());
-    return out;
 }
 
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child,
@@ -43,7 +48,8 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
 void HorizontalOrVerticalLayoutGroup::Totals(int axis, float& min, float& preferred, float& flexible) const {
     const bool alongMain = (axis == 1) == IsVertical();
     const float pad = axis == 0 ? padding.Horizontal() : padding.Vertical();
-    const std::vector<RectTransform*> children = LayoutChildren();
+    std::vector<RectTransform*>& children = totalsChildren;
+    LayoutChildren(children);
     float totalMin = 0, totalPreferred = 0, totalFlexible = 0;
     for (RectTransform* child : children) {
         const ChildSizes s = GetChildSizes(child, axis);
@@ -127,7 +133,8 @@ void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, bo
 void HorizontalOrVerticalLayoutGroup::SetLayoutAlongAxis(int axis) {
     const RectTransform* rt = node()->GetRectTransform();
     if (rt == nullptr) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    std::vector<RectTransform*>& children = placedChildren;
+    LayoutChildren(children);
     const bool alongMain = (axis == 1) == IsVertical();
     const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
     const float size = axis == 0 ? rt->Size().x : rt->Size().y;

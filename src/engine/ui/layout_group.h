@@ -58,6 +58,8 @@ public:
 
     // The children that take part, in order.
     std::vector<RectTransform*> LayoutChildren() const;
+    // The same into `out` (replacing what it held).
+    void LayoutChildren(std::vector<RectTransform*>& out) const;
 
 private:
     struct ChildSizes {
@@ -76,6 +78,10 @@ private:
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
     bool reverseArrangement = false;
+    // The children of a Totals and of a SetLayoutAlongAxis call, kept so that laying out every
+    // frame allocates nothing (each call fills its own: a placement asks for totals).
+    mutable std::vector<RectTransform*> totalsChildren;
+    std::vector<RectTransform*> placedChildren;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

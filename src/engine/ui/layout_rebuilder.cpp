@@ -1,5 +1,7 @@
 #include "engine/ui/layout_rebuilder.h"
 
+#include <vector>
+
 #include "engine/scene/node.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
@@ -42,7 +44,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 }
 
 void LayoutRebuilder::RebuildAll(const SceneManager& scenes) {
-    for (Canvas* canvas : Canvas::SortedRootCanvases(scenes)) RebuildSubtree(canvas->node());
+    static std::vector<Canvas*> canvases;  // kept between frames; the main loop is single-threaded
+    Canvas::SortedRootCanvases(scenes, canvases);
+    for (Canvas* canvas : canvases) RebuildSubtree(canvas->node());
 }
 
 }  // namespace cv

@@ -46,8 +46,10 @@ void MeshGraphic::EmitDraw(UiDrawContext& ctx) {
     if (ctx.Alpha <= 0.0f) return;
     const MeshBuilder& mesh = Mesh();
     if (mesh.Indices.empty()) return;
-    DrawMeshCmd cmd;
-    cmd.Icon = icon;
+    // The cached mesh is copied into the frame's command, whose arrays are reused from frame to
+    // frame: only the transform and fade are applied anew.
+    DrawMeshCmd& cmd = ctx.List->Commands.Add<DrawMeshCmd>();
+    cmd.Icon.assign(icon);
     cmd.Source = node();
     cmd.Vertices.reserve(mesh.Vertices.size());
     for (const UiVertex& v : mesh.Vertices) {
@@ -64,7 +66,7 @@ void MeshGraphic::EmitDraw(UiDrawContext& ctx) {
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
         cmd.Indices.insert(cmd.Indices.end(), {a, b, c});
     }
-    if (!cmd.Indices.empty()) ctx.List->Commands.push_back(std::move(cmd));
+    if (cmd.Indices.empty()) ctx.List->Commands.pop_back();
 }
 
 }  // namespace cv

@@ -116,7 +116,7 @@ float Text::PreferredWidth() const { return Unwrapped().Width; }
 
 float Text::PreferredHeight() const { return Wrap() ? Layout().Height : Unwrapped().Height; }
 
-std::vector<TextPiece> Text::PlacedPieces() const {
+int Text::ShownLines(float& offsetY) const {
     const TextLayoutResult& layout = Layout();
     const RectTransform* rt = GetRectTransform();
     const float boxHeight = rt != nullptr ? rt->Size().y : 0.0f;
@@ -132,7 +132,14 @@ std::vector<TextPiece> Text::PlacedPieces() const {
         }
         blockHeight = used;
     }
-    const float offsetY = (boxHeight - blockHeight) * VerticalFractionFromTop(alignment);
+    offsetY = (boxHeight - blockHeight) * VerticalFractionFromTop(alignment);
+    return shownLines;
+}
+
+std::vector<TextPiece> Text::PlacedPieces() const {
+    float offsetY = 0.0f;
+    const int shownLines = ShownLines(offsetY);
+    const TextLayoutResult& layout = Layout();
     std::vector<TextPiece> out;
     out.reserve(layout.Pieces.size());
     for (const TextPiece& p : layout.Pieces) {
@@ -151,12 +158,17 @@ void Text::EmitDraw(UiDrawContext& ctx) {
     if (rt == nullptr) return;
     const Rect r = rt->GetRect();
     const float scale = ctx.LocalToWindow.ScaleY();
-    for (const TextPiece& p : PlacedPieces()) {
-        const Rect local{r.x + p.X, r.y + r.h - p.Y - p.Height, p.Width, p.Height};
+    // The cached layout's pieces, placed as PlacedPieces() does, without copying them.
+    float offsetY = 0.0f;
+    const int shownLines = ShownLines(offsetY);
+    for (const TextPiece& p : Layout().Pieces) {
+        if (p.Line >= shownLines) continue;
+        const float y = p.Y + offsetY;
+        const Rect local{r.x + p.X, r.y + r.h - y - p.Height, p.Width, p.Height};
         const WindowBox box = ToWindowBox(ctx.LocalToWindow, local);
         if (p.IsIcon) {
-            DrawIconCmd icon;
-            icon.Icon = p.Text;
+            DrawIconCmd& icon = ctx.List->Commands.Add<DrawIconCmd>();
+            icon.Icon.assign(p.Text);
             icon.X = box.X;
             icon.Y = box.Y;
             icon.W = box.W;
@@ -164,13 +176,12 @@ void Text::EmitDraw(UiDrawContext& ctx) {
             icon.Rotation = box.Rotation;
             icon.Tint = Color::White().WithAlpha(alpha);
             icon.Source = node();
-            ctx.List->Commands.push_back(std::move(icon));
             continue;
         }
         // Runs of spaces only take room, they draw nothing.
         if (p.Text.find_first_not_of(' ') == std::string::npos) continue;
-        DrawTextCmd cmd;
-        cmd.Text = p.Text;
+        DrawTextCmd& cmd = ctx.List->Commands.Add<DrawTextCmd>();
+        cmd.Text.assign(p.Text);
         cmd.X = box.X;
         cmd.Y = box.Y;
         cmd.W = box.W;
@@ -185,7 +196,6 @@ void Text::EmitDraw(UiDrawContext& ctx) {
         cmd.Shadow = shadow;
         cmd.Rotation = box.Rotation;
         cmd.Source = node();
-        ctx.List->Commands.push_back(std::move(cmd));
     }
 }
 

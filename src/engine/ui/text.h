@@ -63,6 +63,8 @@ public:
 
 private:
     TextLayoutSettings Settings(float maxWidth, float boxWidth) const;
+    // Lines of the layout that are shown, and how far down the alignment moves them.
+    int ShownLines(float& offsetY) const;
     const TextLayoutResult& Unwrapped() const;
     void Invalidate();
 

@@ -1,5 +1,7 @@
 #include "shell/scenario/scenario_runner.h"
 
+#include "engine/ui/layout_rebuilder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -253,6 +255,9 @@ ScenarioRunner::Outcome ScenarioRunner::Press(const Command& c) {
         if (CurtainMoving()) return NotYet("the scene curtain is still moving");
         Node* node = Find(c);
         if (node == nullptr) return NotYet(p.found);
+        // Layouts settle when a frame is drawn, and runs that draw on demand skip most frames:
+        // settle them here so the finger lands where the player would see the button.
+        LayoutRebuilder::RebuildAll(SceneManager::Main());
         std::string why;
         const std::optional<Vec2> at = PressPoint(*node, &why);
         if (!at) return NotYet(why);

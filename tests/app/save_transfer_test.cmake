@@ -1,0 +1,173 @@
+# --export-save and --import-save through the game binary, each case in its own data folder.
+#   -DGAME=<cat-village> -DWORK=<scratch folder of this case> -DSAVED=<folder of the "export" case>
+#   -DCASE=<name>
+# "export" plays the game briefly in a fresh folder and exports what it saved; the import cases
+# start from a copy of that folder and that file. A refused import must exit 1 with its sentence
+# on stderr and leave the save as it was, byte for byte and as the game reads it.
+# Cases: export_without_save, export, import_round_trip, and the refusals missing, garbage,
+# not_a_save, newer_version, unknown_location, unknown_slot, unreadable_player.
+set(data "${WORK}/data")
+set(ENV{CAT_VILLAGE_DATA_DIR} "${data}")
+set(ENV{SDL_AUDIODRIVER} dummy)
+set(ENV{SDL_VIDEODRIVER} offscreen)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# run(<code> <stdout var> <stderr var> <flag>...): fails unless the game exits with <code>.
+function(run code out_var err_var)
+  execute_process(COMMAND "${GAME}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "${code}")
+    message(FATAL_ERROR "cat-village ${ARGN}: exit code ${rc}, expected ${code}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${err_var} "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_text where text)
+  string(FIND "${where}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected \"${text}\" in:\n${where}")
+  endif()
+endfunction()
+
+# The player member of an exported file, as CMake prints it (the export stamp left out).
+function(exported_player file out_var)
+  file(READ "${file}" json)
+  string(JSON player GET "${json}" player)
+  set(${out_var} "${player}" PARENT_SCOPE)
+endfunction()
+
+# The player the current save holds, read back through --export-save.
+function(current_player out_var)
+  file(REMOVE "${WORK}/current.json")
+  run(0 out err --export-save "${WORK}/current.json")
+  exported_player("${WORK}/current.json" player)
+  set(${out_var} "${player}" PARENT_SCOPE)
+endfunction()
+
+# The exported save with the wallet's shovels set to <count>.
+function(with_shovels json count out_var)
+  string(JSON last LENGTH "${json}" player Wallet resources items)
+  math(EXPR last "${last} - 1")
+  foreach(i RANGE ${last})
+    string(JSON type GET "${json}" player Wallet resources items ${i} Type)
+    if(type STREQUAL "shovel")
+      string(JSON json SET "${json}" player Wallet resources items ${i} Value ${count})
+      set(${out_var} "${json}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "the exported wallet holds no shovels:\n${json}")
+endfunction()
+
+if(CASE STREQUAL "export_without_save")
+  file(MAKE_DIRECTORY "${data}")
+  run(1 out err --export-save "${WORK}/out.json")
+  expect_text("${err}" "cat-village: there is no save in ${data}/prefs.sqlite3 to export")
+  if(EXISTS "${WORK}/out.json")
+    message(FATAL_ERROR "an export without a save wrote ${WORK}/out.json")
+  endif()
+  return()
+endif()
+
+if(CASE STREQUAL "export")
+  # A short headless run starts a new game and saves it when it quits.
+  run(0 out err --headless --frames 20 --dt 0.25)
+  set(file "${WORK}/exported.json")
+  run(0 out err --export-save "${file}")
+  expect_text("${out}" "cat-village: exported the save (")
+  expect_text("${out}" ") to ${file}")
+  file(READ "${file}" json)
+  string(JSON format GET "${json}" format)
+  string(JSON version GET "${json}" version)
+  string(JSON guid GET "${json}" player Guid)
+  if(NOT format STREQUAL "cat-village-save" OR NOT version STREQUAL "1" OR guid STREQUAL "")
+    message(FATAL_ERROR "not an exported save (format \"${format}\", version \"${version}\"):\n${json}")
+  endif()
+  file(GLOB left "${WORK}/*.partial")
+  if(left)
+    message(FATAL_ERROR "the export left ${left} behind")
+  endif()
+  # A place that cannot be written to is refused, and no half file stays there.
+  run(1 out err --export-save "${WORK}/no_such_folder/out.json")
+  expect_text("${err}" "cat-village: cannot write ${WORK}/no_such_folder/out.json")
+  return()
+endif()
+
+# The import cases: the exported game's folder and file, copied.
+file(COPY "${SAVED}/data/" DESTINATION "${data}")
+set(exported "${SAVED}/exported.json")
+file(READ "${exported}" json)
+exported_player("${exported}" original)
+
+if(CASE STREQUAL "import_round_trip")
+  # The exported file itself comes back as it went.
+  run(0 out err --import-save "${exported}")
+  expect_text("${out}" "cat-village: imported the save (")
+  expect_text("${out}" ") from ${exported}. The previous save (")
+  expect_text("${out}" ") is kept as a backup.")
+  current_player(player)
+  if(NOT player STREQUAL original)
+    message(FATAL_ERROR "the save after importing its own export differs:\n${player}\nexported:\n${original}")
+  endif()
+  # A changed copy replaces the save.
+  with_shovels("${json}" 3.0 changed)
+  file(WRITE "${WORK}/changed.json" "${changed}")
+  run(0 out err --import-save "${WORK}/changed.json")
+  current_player(player)
+  string(JSON imported GET "${changed}" player)
+  if(NOT player STREQUAL imported)
+    message(FATAL_ERROR "the save after the import is not the imported one:\n${player}\nimported:\n${imported}")
+  endif()
+  return()
+endif()
+
+# The refusals: each file a wrong import would make visible (a changed player) where it has one.
+set(file "${WORK}/import.json")
+with_shovels("${json}" 3.0 changed)
+if(CASE STREQUAL "missing")
+  set(file "${WORK}/no_such_save.json")
+  set(expect "cat-village: cannot read ${file} (")
+elseif(CASE STREQUAL "garbage")
+  string(ASCII 80 75 3 4 zip)
+  file(WRITE "${file}" "${zip} {\"format\": \"cat-village-save\", \"version\": 1, \"player\": ")
+  set(expect "cat-village: ${file} is not a save file (it is not JSON); nothing was imported")
+elseif(CASE STREQUAL "not_a_save")
+  string(JSON other REMOVE "${changed}" format)
+  file(WRITE "${file}" "${other}")
+  set(expect "cat-village: ${file} is not a Cat Village save file (no \"format\": \"cat-village-save\"); nothing was imported")
+elseif(CASE STREQUAL "newer_version")
+  string(JSON newer SET "${changed}" version 2)
+  file(WRITE "${file}" "${newer}")
+  string(CONCAT expect "cat-village: ${file} was made by a newer version of the game (save format 2; this game reads up to 1); "
+             "nothing was imported")
+elseif(CASE STREQUAL "unknown_location")
+  string(JSON elsewhere SET "${changed}" player CurrentLocationId "\"village_99\"")
+  file(WRITE "${file}" "${elsewhere}")
+  string(CONCAT expect "cat-village: the player in ${file} does not fit this game's data; nothing was imported:\n"
+             "  CurrentLocationId: no location \"village_99\" in the game data")
+elseif(CASE STREQUAL "unknown_slot")
+  string(JSON elsewhere SET "${changed}" player Locations "[{\"Id\":\"village_1\",\"Slots\":[{\"Id\":\"moon_base_1\"}]}]")
+  file(WRITE "${file}" "${elsewhere}")
+  string(CONCAT expect "cat-village: the player in ${file} does not fit this game's data; nothing was imported:\n"
+             "  Locations[0].Slots[0].Id: village_1 has no slot \"moon_base_1\"")
+elseif(CASE STREQUAL "unreadable_player")
+  string(JSON broken SET "${changed}" player Locations 5)
+  file(WRITE "${file}" "${broken}")
+  string(CONCAT expect "cat-village: the player in ${file} cannot be read (Locations: expected an array, found a number); "
+             "nothing was imported")
+else()
+  message(FATAL_ERROR "unknown case \"${CASE}\"")
+endif()
+
+file(SHA256 "${data}/prefs.sqlite3" before)
+run(1 out err --import-save "${file}")
+expect_text("${err}" "${expect}")
+file(SHA256 "${data}/prefs.sqlite3" after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the refused import (${CASE}) changed ${data}/prefs.sqlite3")
+endif()
+current_player(player)
+if(NOT player STREQUAL original)
+  message(FATAL_ERROR "the save after the refused import (${CASE}) differs:\n${player}\nbefore:\n${original}")
+endif()
