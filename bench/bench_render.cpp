@@ -6,8 +6,7 @@
 //   Layout    the village_5 layout preview ("layout:village_5"), the busiest world
 // Benchmarks, each reporting median_ms:
 //   BM_RenderOnly/<screen>        rasterising one frame's draw list alone (flushed, not presented);
-//                                 also cpu_median_ms (this thread's CPU time, steadier on a busy
-//                                 machine) and covered_px (shadow pixels left out under panels)
+//                                 covered_px: shadow pixels left out under opaque panels
 //   BM_Frame/<screen>             one whole frame (updates, draw list, render, present), with
 //                                 allocs_per_frame: operator new calls per frame, averaged
 //   BM_DrawAndRender/<screen>     building the draw list and rendering it (the scene unchanged),
@@ -17,7 +16,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -92,14 +89,6 @@ using Clock = std::chrono::steady_clock;
 
 enum ScreenId { Startup, Village, Gallery, Layout };
 const char* const ScreenNames[] = {"Startup", "Village", "Gallery", "Layout"};
-
-// This thread's CPU time in milliseconds: steadier than the wall clock on a busy machine, where
-// the wall clock also counts the time the benchmark waits for a core.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -228,17 +217,13 @@ void BM_RenderOnly(benchmark::State& state) {
     }
     const cv::DrawList list = bench.app.LastDrawList();
     std::vector<double> times;
-    std::vector<double> cpuTimes;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const double cpuStart = ThreadCpuMs();
         bench.app.GetRenderer().Render(list);
         Flush(bench.app);
-        cpuTimes.push_back(ThreadCpuMs() - cpuStart);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     state.counters["median_ms"] = Median(times);
-    state.counters["cpu_median_ms"] = Median(cpuTimes);
     state.counters["commands"] = static_cast<double>(list.Size());
     state.counters["covered_px"] = static_cast<double>(bench.app.GetRenderer().LastStats().CoveredPixelsSkipped);
     bench.Stop();
@@ -325,26 +310,15 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <map>
+#include <time.h>
 namespace {
 // TEMPORARY profiling aid
-int InstrFd() {
-    static int fd = -1;
-    if (fd >= 0) return fd;
-    perf_event_attr pe{};
-    pe.type = PERF_TYPE_HARDWARE; pe.size = sizeof(pe); pe.config = PERF_COUNT_HW_INSTRUCTIONS;
-    pe.disabled = 0; pe.exclude_kernel = 1; pe.exclude_hv = 1;
-    fd = static_cast<int>(syscall(__NR_perf_event_open, &pe, 0, -1, -1, 0));
-    return fd;
-}
-double Instr() { long long v = 0; if (read(InstrFd(), &v, sizeof(v)) != sizeof(v)) return 0; return static_cast<double>(v) / 1e6; }
+double ThreadCpuMs() { timespec t{}; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t); return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
 std::string Category(const cv::DrawCommand& c) {
     return std::visit([&](const auto& x) -> std::string {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, cv::DrawRectCmd>) return x.Rotation != 0 ? "rect-rot" : (x.Fill.a < 1 ? "rect-transl" : "rect");
+        if constexpr (std::is_same_v<T, cv::DrawRectCmd>) return x.Rotation != 0 ? "rect-rot" : (x.Fill.a < 1 ? "rect-transl" : (x.W*x.H > 100000 ? "rect-big" : "rect"));
         if constexpr (std::is_same_v<T, cv::DrawIconCmd>) return x.Rotation != 0 ? "icon-rot" : (x.W * x.H > 4000 ? "icon-big" : "icon");
         if constexpr (std::is_same_v<T, cv::DrawTextCmd>) return x.Outline ? "text-outline" : "text";
         if constexpr (std::is_same_v<T, cv::DrawMeshCmd>) {

@@ -7,7 +7,8 @@
 //       yardstick for the write. Equal bytes would let SQLite skip the unchanged pages, and the
 //       sync with them, so no two saves are equal. Reports median and mean of both (every tenth
 //       save also writes a backup: in the mean, not in the median), the ratio of the medians,
-//       and the median time to encode those bytes (the save's own share beside the store's).
+//       and the shares of the save: the median time to encode those bytes, and to write them
+//       through a bare store (no connector, no backups).
 //   BM_EncodeOnly, BM_DecodeOnly, BM_LoadAndDecode/scale
 // Goals: the 1.2 MB save < 5 ms, load < 5 ms, the save within 2x of the raw write.
 #include <benchmark/benchmark.h>
@@ -196,9 +197,10 @@ void BM_SaveVersusRawWrite(benchmark::State& state) {
     BenchFolder folder;
     cv::PrefsStore store(folder.path / cv::PrefsStore::FileName);
     cv::PrefsSaveConnector connector(store);
+    cv::PrefsStore bareStore(folder.path / "bare.sqlite3");
     RawWriter raw(folder.path / "raw.sqlite3");
     const auto player = LateGamePlayer(static_cast<int>(state.range(0)));
-    std::vector<double> saves, writes, encodings;
+    std::vector<double> saves, encodings, stores, writes;
     std::string text;
     int save = 0;
     for (auto _ : state) {
@@ -209,11 +211,15 @@ void BM_SaveVersusRawWrite(benchmark::State& state) {
         const auto saved = Clock::now();
         text = cv::EncodePlayer(*player);
         const auto encoded = Clock::now();
+        bareStore.SetString(cv::PrefsSaveConnector::PlayerKey, text);
+        if (!bareStore.Save()) state.SkipWithError("store write failed");
+        const auto stored = Clock::now();
         if (!raw.Write(text)) state.SkipWithError("raw write failed");
         const auto written = Clock::now();
         saves.push_back(Milliseconds(start, saved));
         encodings.push_back(Milliseconds(saved, encoded));
-        writes.push_back(Milliseconds(encoded, written));
+        stores.push_back(Milliseconds(encoded, stored));
+        writes.push_back(Milliseconds(stored, written));
         state.SetIterationTime(Milliseconds(start, saved) / 1000.0);
     }
     state.counters["bytes"] = static_cast<double>(text.size());
@@ -223,6 +229,7 @@ void BM_SaveVersusRawWrite(benchmark::State& state) {
     state.counters["raw_mean_ms"] = Mean(writes);
     state.counters["save/raw"] = Median(writes) > 0.0 ? Median(saves) / Median(writes) : 0.0;
     state.counters["encode_ms"] = Median(encodings);
+    state.counters["store_ms"] = Median(stores);
 }
 BENCHMARK(BM_SaveVersusRawWrite)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

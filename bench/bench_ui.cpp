@@ -161,7 +161,7 @@ void BM_BuildDrawList(benchmark::State& state) {
     DrawList list;
     for (auto _ : state) {
         BuildDrawList(SceneManager::Main(), {540, 960}, list);
-        benchmark::DoNotOptimize(list.Commands.data());
+        benchmark::DoNotOptimize(&list);
     }
     state.counters["commands"] = static_cast<double>(list.Size());
 }
@@ -179,7 +179,7 @@ void BM_BuildDrawListChangingTexts(benchmark::State& state) {
             bench.screen.labels[i]->SetText(Format("<sprite name=\"wood\"> +{0}/min", frame + static_cast<int>(i)));
         }
         BuildDrawList(SceneManager::Main(), {540, 960}, list);
-        benchmark::DoNotOptimize(list.Commands.data());
+        benchmark::DoNotOptimize(&list);
     }
 }
 BENCHMARK(BM_BuildDrawListChangingTexts)->Unit(benchmark::kMicrosecond);

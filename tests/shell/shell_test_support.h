@@ -15,6 +15,7 @@
 #include "economy/game_data.h"
 #include "economy/player.h"
 #include "economy/timer_controller.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/device/random.h"
 #include "engine/input/input_system.h"
@@ -51,6 +52,8 @@ class ShellWorld : public ::testing::Test {
         if (const char* old = std::getenv("CAT_VILLAGE_DATA_DIR")) previousDataDir = old;
         setenv("CAT_VILLAGE_DATA_DIR", folder.c_str(), 1);
         ResetEverything();
+        // The shipped game data and texts, wherever the tests run from (not the working folder).
+        Assets::SetDataDir(CAT_VILLAGE_SOURCE_DATA_DIR);
         PrefsStore::SetShared(std::make_shared<PrefsStore>(folder / PrefsStore::FileName));
         SaveController::SetClock([] { return FixedClock; });
         InputSystem::Main().SetScreenSize({540.0f, 960.0f});

@@ -113,6 +113,8 @@ public:
     bool IsHeadless() const { return window.IsHeadless(); }
     Window& GetWindow() { return window; }
     Renderer& GetRenderer() { return *renderer; }
+    // The picture on screen: the last list drawn (a list built since that was not drawn had the
+    // same commands).
     const DrawList& LastDrawList() const { return drawList; }
     ScriptedInput& Script() { return script; }
     Vec2 ScreenSize() const { return screenSize; }

@@ -356,8 +356,9 @@ void ValidTriangles(const DrawMeshCmd& cmd, std::vector<int>& out) {
 
 // How far ahead a shadow looks for the panel drawn over it (the panel, its rim, its fill).
 constexpr std::size_t CoverLookAhead = 4;
-// Shades of a fading edge: a pixel-wide ramp shows no steps at this many.
-constexpr int EdgeShades = 64;
+// Shades of a fading edge: a ramp a pixel wide shows no steps at this many, and each shade is
+// one batch of fills.
+constexpr int EdgeShades = 16;
 }  // namespace
 
 const std::vector<PixelSpan>* Renderer::CoverAfter(std::size_t index) {
