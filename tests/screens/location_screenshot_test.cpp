@@ -10,7 +10,7 @@
 #include "engine/scene/scene.h"
 #include "shell/data_files.h"
 #include "shell/game_scenes.h"
-#include "shell_screenshot_support.h"
+#include "game_data_shot_support.h"
 #include "village/building_view_controller.h"
 #include "village/location_scene.h"
 #include "village/location_view_controller.h"
@@ -22,24 +22,8 @@
 namespace cv::test {
 namespace {
 
-class LocationShot : public SceneShot {
+class LocationShot : public GameDataShot {
   protected:
-    void SetUp() override {
-        SceneShot::SetUp();
-        loaded = LoadGameData(CAT_VILLAGE_SOURCE_DATA_DIR);
-        ASSERT_TRUE(loaded.Ok());
-        balance = loaded.Balance.get();
-        GameContext::SetBalance(balance);
-        GameStartOptions options;
-        options.GameData = balance;
-        RegisterGameScenes(SceneManager::Main(), options);
-        RegisterLocationScene(SceneManager::Main(), balance);
-    }
-    void TearDown() override {
-        SceneShot::TearDown();
-        loaded.Balance.reset();
-    }
-
     // Opens the location's screen with its buildings built and staffed, as a player some way
     // into it sees it, and lets the camera settle.
     LocationViewController* Open(const std::string& id, int width = 540, int height = 960) {
@@ -75,8 +59,6 @@ class LocationShot : public SceneShot {
         return any;
     }
 
-    BalanceLoadResult loaded;
-    const Balance* balance = nullptr;
 };
 
 class EveryLocationShot : public LocationShot, public ::testing::WithParamInterface<const char*> {};

@@ -11,7 +11,7 @@
 #include "engine/scene/scene.h"
 #include "shell/data_files.h"
 #include "shell/game_scenes.h"
-#include "shell_screenshot_support.h"
+#include "game_data_shot_support.h"
 #include "village/game_scroll_rect.h"
 #include "village/location_scene.h"
 #include "village/windows/location_intro_view.h"
@@ -21,24 +21,8 @@
 namespace cv::test {
 namespace {
 
-class MapShot : public SceneShot {
+class MapShot : public GameDataShot {
   protected:
-    void SetUp() override {
-        SceneShot::SetUp();
-        loaded = LoadGameData(CAT_VILLAGE_SOURCE_DATA_DIR);
-        ASSERT_TRUE(loaded.Ok());
-        balance = loaded.Balance.get();
-        GameContext::SetBalance(balance);
-        GameStartOptions options;
-        options.GameData = balance;
-        RegisterGameScenes(SceneManager::Main(), options);
-        RegisterLocationScene(SceneManager::Main(), balance);
-    }
-    void TearDown() override {
-        SceneShot::TearDown();
-        loaded.Balance.reset();
-    }
-
     // The player has finished the first `done` villages and stands in the next one.
     Player* Open(int done, int width = 540, int height = 960) {
         OpenWindow(width, height);
@@ -57,8 +41,6 @@ class MapShot : public SceneShot {
         return player;
     }
 
-    BalanceLoadResult loaded;
-    const Balance* balance = nullptr;
 };
 
 TEST_F(MapShot, MapOpenedToLook) {

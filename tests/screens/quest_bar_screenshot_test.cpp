@@ -14,7 +14,7 @@
 #include "shell/data_files.h"
 #include "shell/game_scenes.h"
 #include "shell/game_save_controller.h"
-#include "shell_screenshot_support.h"
+#include "game_data_shot_support.h"
 #include "village/location_scene.h"
 #include "village/location_view_controller.h"
 #include "village/windows/quest_view_bar.h"
@@ -37,17 +37,11 @@ class QuestBarShotWiring : public Component {
     }
 };
 
-class QuestBarShot : public SceneShot {
+class QuestBarShot : public GameDataShot {
   protected:
     void SetUp() override {
         SceneShot::SetUp();
-        loaded = LoadGameData(CAT_VILLAGE_SOURCE_DATA_DIR);
-        ASSERT_TRUE(loaded.Ok());
-        balance = loaded.Balance.get();
-        GameContext::SetBalance(balance);
-        GameStartOptions options;
-        options.GameData = balance;
-        RegisterGameScenes(SceneManager::Main(), options);
+        SetUpGame(false);
         SceneManager::Main().Register(LocationSceneName, [this](Scene& scene) {
             BuildLocationScene(scene, balance);
             Node* found = scene.Find("questViewBar");
@@ -61,10 +55,6 @@ class QuestBarShot : public SceneShot {
             wiring->screen = scene.Find("LocationViewController")->GetComponent<LocationViewController>();
             wiring->balance = balance;
         });
-    }
-    void TearDown() override {
-        SceneShot::TearDown();
-        loaded.Balance.reset();
     }
 
     Player* ThePlayer() { return GameSaveController()->Player(); }
@@ -98,8 +88,6 @@ class QuestBarShot : public SceneShot {
         FastForward(2.5);
     }
 
-    BalanceLoadResult loaded;
-    const Balance* balance = nullptr;
     QuestViewBar* bar = nullptr;
 };
 

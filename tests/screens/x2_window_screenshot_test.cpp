@@ -16,7 +16,7 @@
 #include "shell/data_files.h"
 #include "shell/game_save_controller.h"
 #include "shell/game_scenes.h"
-#include "shell_screenshot_support.h"
+#include "game_data_shot_support.h"
 #include "village/location_scene.h"
 #include "village/windows/x2_window_view.h"
 #include "village/windows/x2_window_view_builder.h"
@@ -24,18 +24,11 @@
 namespace cv::test {
 namespace {
 
-class X2WindowShot : public SceneShot {
+class X2WindowShot : public GameDataShot {
   protected:
     void SetUp() override {
         SceneShot::SetUp();
-        loaded = LoadGameData(CAT_VILLAGE_SOURCE_DATA_DIR);
-        ASSERT_TRUE(loaded.Ok());
-        balance = loaded.Balance.get();
-        GameContext::SetBalance(balance);
-        GameStartOptions options;
-        options.GameData = balance;
-        RegisterGameScenes(SceneManager::Main(), options);
-        RegisterLocationScene(SceneManager::Main(), balance);
+        SetUpGame();
         TimerController::Create(*balance);
         service = InstallAds(0.0f);
         service->Settings().VideoLength = 30.0f;
@@ -51,10 +44,6 @@ class X2WindowShot : public SceneShot {
         window = BuildX2WindowView(canvas);
         FastForward(2.5);
     }
-    void TearDown() override {
-        SceneShot::TearDown();
-        loaded.Balance.reset();
-    }
 
     void Boost(float steps, float elapsed) {
         Timer* timer = player->GetTimer("ads_x2", true);
@@ -63,8 +52,6 @@ class X2WindowShot : public SceneShot {
         FastForward(0.05);  // the timer system binds it to its record
     }
 
-    BalanceLoadResult loaded;
-    const Balance* balance = nullptr;
     Player* player = nullptr;
     LocalRewardedVideoService* service = nullptr;
     X2WindowView* window = nullptr;

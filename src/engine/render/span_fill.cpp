@@ -5,12 +5,18 @@
 
 namespace cv {
 namespace {
-// x of the edge at height y. Endpoints are put in one fixed order first, so two triangles that
-// share the edge compute exactly the same x.
-float EdgeX(Vec2 p, Vec2 q, float y) {
-    if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
-    return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-}
+// A triangle's edge as x over y. Its endpoints are put in one fixed order first, so two
+// triangles that share the edge compute exactly the same x on every row.
+struct Edge {
+    float x0 = 0, y0 = 0, slope = 0;
+    Edge(Vec2 p, Vec2 q) {
+        if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+        x0 = p.x;
+        y0 = p.y;
+        slope = (q.x - p.x) / (q.y - p.y);
+    }
+    float X(float y) const { return x0 + (y - y0) * slope; }
+};
 }  // namespace
 
 template <typename Row>
@@ -19,29 +25,27 @@ void SpanBuffer::ForEachRow(Vec2 a, Vec2 b, Vec2 c, Row row) const {
         !std::isfinite(c.x) || !std::isfinite(c.y)) {
         return;
     }
-    const float top = std::min({a.y, b.y, c.y});
-    const float bottom = std::max({a.y, b.y, c.y});
-    // Rows whose centre (y + 0.5) lies in [top, bottom).
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-    const int endRow = std::min(boundsH, static_cast<int>(std::ceil(bottom - 0.5f)));
-    const Vec2 edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    // Top to bottom. Rows whose centre (y + 0.5) lies in [top, bottom) are covered: between the
+    // long edge and the upper short edge down to the middle corner, the lower one after it.
+    if (b.y < a.y) std::swap(a, b);
+    if (c.y < b.y) std::swap(b, c);
+    if (b.y < a.y) std::swap(a, b);
+    if (!(c.y > a.y)) return;  // flat: no row centre is inside
+    const int firstRow = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
+    const int endRow = std::min(boundsH, static_cast<int>(std::ceil(c.y - 0.5f)));
+    if (firstRow >= endRow) return;
+    const Edge along(a, c);
+    const Edge upper = b.y > a.y ? Edge(a, b) : along;
+    const Edge lower = c.y > b.y ? Edge(b, c) : along;
     for (int y = firstRow; y < endRow; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
-        float xs[2];
-        int found = 0;
-        for (const auto& e : edges) {
-            const float y0 = std::min(e[0].y, e[1].y);
-            const float y1 = std::max(e[0].y, e[1].y);
-            if (y0 == y1 || centre < y0 || centre >= y1) continue;  // half-open: a vertex row counts once
-            if (found < 2) xs[found] = EdgeX(e[0], e[1], centre);
-            ++found;
-        }
-        if (found != 2) continue;
-        const float left = std::min(xs[0], xs[1]);
-        const float right = std::max(xs[0], xs[1]);
-        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(boundsW, static_cast<int>(std::ceil(right - 0.5f)));
-        if (x1 > x0) row(y, x0, x1);
+        const float x1 = along.X(centre);
+        const float x2 = centre < b.y ? upper.X(centre) : lower.X(centre);
+        const float left = std::min(x1, x2);
+        const float right = std::max(x1, x2);
+        const int from = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int to = std::min(boundsW, static_cast<int>(std::ceil(right - 0.5f)));
+        if (to > from) row(y, from, to);
     }
 }
 
@@ -88,9 +92,22 @@ const std::vector<PixelSpan>& SpanBuffer::Merged() {
     next.assign(rowStart.begin(), rowStart.end() - 1);
     for (const PixelSpan& span : spans) sorted[next[static_cast<std::size_t>(span.Y - minRow)]++] = span;
     for (std::size_t row = 0; row + 1 < rowStart.size(); ++row) {
-        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(rowStart[row]),
-                  sorted.begin() + static_cast<std::ptrdiff_t>(rowStart[row + 1]),
-                  [](const PixelSpan& p, const PixelSpan& q) { return p.X < q.X; });
+        // Most rows hold a handful of spans, which an insertion sort orders fastest; a fan about
+        // a centre crosses many on each row.
+        const std::size_t first = rowStart[row];
+        const std::size_t end = rowStart[row + 1];
+        if (end - first > 12) {
+            std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(first),
+                      sorted.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](const PixelSpan& p, const PixelSpan& q) { return p.X < q.X; });
+            continue;
+        }
+        for (std::size_t i = first + 1; i < end; ++i) {
+            const PixelSpan span = sorted[i];
+            std::size_t j = i;
+            for (; j > first && sorted[j - 1].X > span.X; --j) sorted[j] = sorted[j - 1];
+            sorted[j] = span;
+        }
     }
     spans.clear();
     for (const PixelSpan& span : sorted) {
