@@ -209,6 +209,9 @@ bool PrefsStore::Load() {
 
 bool PrefsStore::Prepare() {
     if (prepared) return true;
+    // Large pages for a new file (an existing one keeps its own): a late-game save of a megabyte
+    // is then a few dozen page writes instead of hundreds. It must come before the journal mode.
+    if (!db.Exec("PRAGMA page_size=65536")) return false;
     // WAL keeps readers and the writer apart, and a torn write never reaches the main file.
     if (!db.Exec("PRAGMA journal_mode=WAL")) return false;
     if (!db.Exec("PRAGMA synchronous=FULL")) return false;

@@ -312,6 +312,52 @@ DrawMeshCmd RoundedPanel(Rect box, float radius, Color color) {
     return mesh;
 }
 
+// A fan about a centre: an ellipse's (convex) or a star's (not).
+DrawMeshCmd Fan(Vec2 centre, int corners, float outer, float inner, Color color) {
+    DrawMeshCmd mesh;
+    mesh.Vertices.push_back({centre.x, centre.y, color, 0, 0});
+    for (int i = 0; i < corners; ++i) {
+        const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(corners);
+        const float r = i % 2 == 0 ? outer : inner;
+        mesh.Vertices.push_back({centre.x + std::cos(a) * r * 1.3f, centre.y + std::sin(a) * r, color, 0, 0});
+    }
+    for (int i = 0; i < corners; ++i) mesh.Indices.insert(mesh.Indices.end(), {0, 1 + i, 1 + (i + 1) % corners});
+    return mesh;
+}
+
+class FanTest : public RenderTest, public ::testing::WithParamInterface<float> {};
+
+// Whole fans may be filled as their outline's polygon; what they cover must not change, convex
+// or not, opaque or not.
+TEST_P(FanTest, AWholeFanCoversWhatItsTrianglesCoverOneByOne) {
+    const float innerRadius = GetParam();
+    const Color color{1, 0.5f, 0.25f, 1};
+    const DrawMeshCmd fan = Fan({100.3f, 80.6f}, 24, 60.0f, innerRadius, color);
+    DrawList whole = BlackList();
+    whole.Commands.emplace_back(fan);
+    const PixelImage drawn = Draw(whole);
+    DrawList pieces = BlackList();
+    for (std::size_t i = 0; i + 2 < fan.Indices.size(); i += 3) {
+        DrawMeshCmd one;
+        one.Vertices = fan.Vertices;
+        one.Indices = {fan.Indices[i], fan.Indices[i + 1], fan.Indices[i + 2]};
+        pieces.Commands.emplace_back(one);
+    }
+    const PixelImage reference = Draw(pieces);
+    ASSERT_EQ(drawn.Pixels.size(), reference.Pixels.size());
+    int lit = 0;
+    for (std::size_t i = 0; i < drawn.Pixels.size(); ++i) {
+        ASSERT_EQ(drawn.Pixels[i], reference.Pixels[i]) << "pixel " << i % Width << "," << i / Width;
+        lit += IsBlack(drawn.Pixels[i]) ? 0 : 1;
+    }
+    EXPECT_GT(lit, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlines, FanTest,
+                         ::testing::Values(60.0f,    // a convex 24-gon
+                                           52.0f,    // dented between corners
+                                           25.0f));  // a star
+
 // A panel whose edge fades out over a pixel: a solid core and a frame of triangles from the
 // core's corners (at the panel's opacity) out to clear corners.
 DrawMeshCmd FadingPanel(float opacity) {

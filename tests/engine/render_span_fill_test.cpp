@@ -89,6 +89,57 @@ TEST(SpanFillTest, DegenerateAndNonFiniteTrianglesCoverNothing) {
     EXPECT_TRUE(buffer.Spans().empty());
 }
 
+std::vector<Vec2> Ellipse(Vec2 c, float rx, float ry, int n) {
+    std::vector<Vec2> ring;
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(n);
+        ring.push_back({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry});
+    }
+    return ring;
+}
+
+struct PolygonCase {
+    const char* Name;
+    std::vector<Vec2> Ring;
+};
+
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.Name; }
+
+class ConvexPolygonTest : public ::testing::TestWithParam<PolygonCase> {};
+
+// A fan about a point inside is what ellipses and rounded boxes are drawn as: the polygon must
+// cover exactly the pixels of its fan, one span a row.
+TEST_P(ConvexPolygonTest, CoversWhatItsFanCoversOneSpanARow) {
+    const std::vector<Vec2>& ring = GetParam().Ring;
+    Vec2 hub{0, 0};
+    for (const Vec2& p : ring) hub = hub + p;
+    hub = hub * (1.0f / static_cast<float>(ring.size()));
+    SpanBuffer fan;
+    fan.SetBounds(80, 60);
+    for (std::size_t i = 0; i < ring.size(); ++i) fan.AddTriangle(hub, ring[i], ring[(i + 1) % ring.size()]);
+    SpanBuffer polygon;
+    polygon.SetBounds(80, 60);
+    polygon.AddConvexPolygon(ring);
+    EXPECT_EQ(Pixels(polygon.Spans()), Pixels(fan.Spans()));
+    for (std::size_t i = 1; i < polygon.Spans().size(); ++i) {
+        EXPECT_GT(polygon.Spans()[i].Y, polygon.Spans()[i - 1].Y) << "one span a row, top to bottom";
+    }
+    std::vector<Vec2> reversed(ring.rbegin(), ring.rend());
+    SpanBuffer backwards;
+    backwards.SetBounds(80, 60);
+    backwards.AddConvexPolygon(reversed);
+    EXPECT_EQ(Pixels(backwards.Spans()), Pixels(fan.Spans())) << "either way round";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polygons, ConvexPolygonTest,
+    ::testing::Values(PolygonCase{"Ellipse", Ellipse({40.3f, 30.6f}, 30.2f, 20.7f, 48)},
+                      PolygonCase{"SmallCircle", Ellipse({10.5f, 10.5f}, 3.1f, 3.1f, 12)},
+                      PolygonCase{"Square", {{10, 10}, {50, 10}, {50, 40}, {10, 40}}},
+                      PolygonCase{"FlatTopAndBottom", {{12.2f, 5.5f}, {30.7f, 5.5f}, {44, 20}, {30.7f, 33.5f}, {12.2f, 33.5f}, {3, 20}}},
+                      PolygonCase{"PastTheBounds", Ellipse({70, 50}, 40, 30, 32)},
+                      PolygonCase{"StraightRunsOnTheSides", {{10, 10}, {20, 10}, {30, 10}, {30, 30}, {10, 30}}}));
+
 struct ShadedCase {
     const char* Name;
     Vec2 A, B, C;

@@ -320,6 +320,74 @@ bool Renderer::FillsAsRows(const DrawMeshCmd& cmd, float& opacity) const {
     return true;
 }
 
+bool Renderer::ConvexOutline(const DrawMeshCmd& cmd, const std::vector<int>& indices) {
+    auto at = [&](int i) { return Vec2{cmd.Vertices[static_cast<std::size_t>(i)].X, cmd.Vertices[static_cast<std::size_t>(i)].Y}; };
+    auto cross = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    // The fully opaque triangles, all turning the same way, and their edges in that direction.
+    outlineEdges.clear();
+    float turn = 0.0f;
+    double area = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (!(cmd.Vertices[static_cast<std::size_t>(a)].VertexColor.a > 0.0f &&
+              cmd.Vertices[static_cast<std::size_t>(b)].VertexColor.a > 0.0f &&
+              cmd.Vertices[static_cast<std::size_t>(c)].VertexColor.a > 0.0f)) {
+            continue;
+        }
+        const float t = cross(at(a), at(b), at(c));
+        if (t == 0.0f || (turn != 0.0f && (t > 0.0f) != (turn > 0.0f))) return false;
+        turn = t;
+        area += std::fabs(static_cast<double>(t));
+        ++count;
+        for (const auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+            outlineEdges.push_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << 32) |
+                                   static_cast<std::uint32_t>(v));
+        }
+    }
+    if (count < 3) return false;  // nothing to gain
+    std::sort(outlineEdges.begin(), outlineEdges.end());
+    // Inner edges come in pairs, once each way; the others are the outline, each corner
+    // leading on to exactly one next corner.
+    outlineNext.assign(cmd.Vertices.size(), -1);
+    int first = -1;
+    std::size_t outline = 0;
+    for (std::size_t k = 0; k < outlineEdges.size(); ++k) {
+        if (k > 0 && outlineEdges[k] == outlineEdges[k - 1]) return false;  // an overlap
+        const auto u = static_cast<int>(outlineEdges[k] >> 32);
+        const auto v = static_cast<int>(outlineEdges[k] & 0xFFFFFFFFu);
+        const std::uint64_t back = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) << 32) |
+                                   static_cast<std::uint32_t>(u);
+        if (std::binary_search(outlineEdges.begin(), outlineEdges.end(), back)) continue;
+        if (outlineNext[static_cast<std::size_t>(u)] >= 0) return false;
+        outlineNext[static_cast<std::size_t>(u)] = v;
+        if (first < 0) first = u;
+        ++outline;
+    }
+    if (outline < 3) return false;
+    // One loop through every outline edge: no corner without a way on, none passed twice.
+    ring.clear();
+    int corner = first;
+    for (std::size_t k = 0; k < outline; ++k) {
+        if (corner < 0 || outlineNext[static_cast<std::size_t>(corner)] < 0) return false;
+        ring.push_back(at(corner));
+        const int next = outlineNext[static_cast<std::size_t>(corner)];
+        outlineNext[static_cast<std::size_t>(corner)] = -2;  // passed
+        corner = next;
+    }
+    if (corner != first) return false;
+    // Convex: the outline turns the triangles' way at every corner (straight runs allowed).
+    double enclosed = 0.0;
+    for (std::size_t k = 0; k < outline; ++k) {
+        const Vec2 p0 = ring[k], p1 = ring[(k + 1) % outline], p2 = ring[(k + 2) % outline];
+        const float bend = cross(p0, p1, p2);
+        if (bend != 0.0f && (bend > 0.0f) != (turn > 0.0f)) return false;
+        enclosed += static_cast<double>(p0.x) * p1.y - static_cast<double>(p1.x) * p0.y;
+    }
+    // The triangles tile the outline once over: their areas add up to its area.
+    return std::fabs(std::fabs(enclosed) - area) <= area * 1e-4;
+}
+
 void Renderer::OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& indices, SpanBuffer* buffer,
                            std::vector<int>* edges) {
     if (buffer) {
@@ -329,12 +397,16 @@ void Renderer::OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& indic
         buffer->SetBounds(w, h);
         buffer->Clear();
     }
+    // Triangles that tile a convex outline (ellipses, rounded panels) cover just its polygon:
+    // one span a row instead of one per triangle to sort and join.
+    const bool polygon = buffer != nullptr && ConvexOutline(cmd, indices);
+    if (polygon) buffer->AddConvexPolygon(ring);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const DrawVertex& a = cmd.Vertices[indices[i]];
         const DrawVertex& b = cmd.Vertices[indices[i + 1]];
         const DrawVertex& c = cmd.Vertices[indices[i + 2]];
         if (a.VertexColor.a > 0.0f && b.VertexColor.a > 0.0f && c.VertexColor.a > 0.0f) {
-            if (buffer) buffer->AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
+            if (buffer && !polygon) buffer->AddTriangle({a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y});
         } else if (edges) {
             edges->insert(edges->end(), {indices[i], indices[i + 1], indices[i + 2]});
         }

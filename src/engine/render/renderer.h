@@ -5,6 +5,7 @@
 // rows of pixels, vertical gradients as bands of rows, and a translucent fill leaves out the
 // pixels of an opaque panel drawn over it right after.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -88,6 +89,9 @@ private:
     // fading edge) in `edges`; either may be null.
     void OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& triangles, SpanBuffer* buffer,
                      std::vector<int>* edges);
+    // Whether the mesh's opaque triangles tile a convex outline exactly once, sharing their
+    // inner edges; the outline's corners, in order, are left in `ring`.
+    bool ConvexOutline(const DrawMeshCmd& cmd, const std::vector<int>& triangles);
     // The triangles of a one-colour mesh's fading edge, shaded pixel by pixel into `color`.
     void FillFadingEdge(const DrawMeshCmd& cmd, const std::vector<int>& edge, Color color);
     // The opaque panel drawn over command `index` before the clip changes, if any: its rows,
@@ -111,6 +115,9 @@ private:
     std::vector<int> triangles;
     std::vector<int> fading;
     std::vector<int> coverTriangles;
+    std::vector<std::uint64_t> outlineEdges;
+    std::vector<int> outlineNext;
+    std::vector<Vec2> ring;
     std::vector<ShadedSpan> shaded;
     std::vector<std::size_t> shadeStart;
     std::vector<std::size_t> shadeNext;

@@ -53,6 +53,48 @@ void SpanBuffer::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
     ForEachRow(a, b, c, [this](int y, int x0, int x1) { spans.push_back({x0, y, x1 - x0}); });
 }
 
+void SpanBuffer::AddConvexPolygon(const std::vector<Vec2>& corners) {
+    const std::size_t n = corners.size();
+    if (n < 3) return;
+    std::size_t top = 0;
+    std::size_t bottom = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return;
+        if (corners[i].y < corners[top].y) top = i;
+        if (corners[i].y > corners[bottom].y) bottom = i;
+    }
+    const float topY = corners[top].y;
+    const float bottomY = corners[bottom].y;
+    if (!(bottomY > topY)) return;
+    const int firstRow = std::max(0, static_cast<int>(std::ceil(topY - 0.5f)));
+    const int endRow = std::min(boundsH, static_cast<int>(std::ceil(bottomY - 0.5f)));
+    // Two chains run from the top corner down to the bottom one, one each way round; on each
+    // row the edge of each chain that spans the row's centre gives one end of the span.
+    struct Chain {
+        const std::vector<Vec2>& c;
+        std::size_t at;
+        std::size_t step;  // 1 forwards, n - 1 backwards
+        std::size_t Next() const { return (at + step) % c.size(); }
+        // Moves on to the edge whose y range [from, to) holds `y`; false past the bottom.
+        bool Reach(float y, std::size_t bottom) {
+            while (at != bottom && !(y < c[Next()].y)) at = Next();
+            return at != bottom;
+        }
+    };
+    Chain forward{corners, top, 1};
+    Chain backward{corners, top, n - 1};
+    for (int y = firstRow; y < endRow; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        if (centre < topY) continue;
+        if (!forward.Reach(centre, bottom) || !backward.Reach(centre, bottom)) break;
+        const float x1 = Edge(corners[forward.at], corners[forward.Next()]).X(centre);
+        const float x2 = Edge(corners[backward.at], corners[backward.Next()]).X(centre);
+        const int from = std::max(0, static_cast<int>(std::ceil(std::min(x1, x2) - 0.5f)));
+        const int to = std::min(boundsW, static_cast<int>(std::ceil(std::max(x1, x2) - 0.5f)));
+        if (to > from) spans.push_back({from, y, to - from});
+    }
+}
+
 void SpanBuffer::AddShadedTriangle(Vec2 a, Vec2 b, Vec2 c, float va, float vb, float vc, int levels,
                                    std::vector<ShadedSpan>& out) const {
     // The value is a plane over the triangle: v(x, y) = va + gx (x - a.x) + gy (y - a.y).
@@ -77,6 +119,10 @@ void SpanBuffer::AddShadedTriangle(Vec2 a, Vec2 b, Vec2 c, float va, float vb, f
 
 const std::vector<PixelSpan>& SpanBuffer::Merged() {
     if (spans.empty()) return spans;
+    // A polygon's rows come one span a row, top to bottom: already merged.
+    bool oneARow = true;
+    for (std::size_t i = 1; i < spans.size() && oneARow; ++i) oneARow = spans[i].Y > spans[i - 1].Y;
+    if (oneARow) return spans;
     // Rows are few and known: place the spans row by row (a counting sort), then order the
     // handful of spans within each row by x.
     int minRow = spans.front().Y;
