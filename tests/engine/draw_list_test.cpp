@@ -445,7 +445,8 @@ TEST_F(DrawListTest, AReusedListHoldsWhatAFreshListWould) {
         BuildDrawList(SceneManager::Main(), {540, 960}, fresh);
         ASSERT_EQ(list.Size(), fresh.Size()) << step;
         for (std::size_t i = 0; i < fresh.Size(); ++i) {
-            EXPECT_TRUE(list.Commands[i] == fresh.Commands[i]) << step << ": command " << i << " " << Describe(fresh.Commands[i]);
+            EXPECT_TRUE(list.Commands[i] == fresh.Commands[i])
+                << step << ": command " << i << " " << Describe(fresh.Commands[i]);
         }
         EXPECT_EQ(list.FirstUiCommand, fresh.FirstUiCommand) << step;
         const DrawList copy = list;

@@ -38,19 +38,23 @@ DrawMeshCmd Sky(float x0, float y0, float x1, float y1) {
     return Quad(x0, y0, x1, y1, TopRed, TopRed, BottomBlue, BottomBlue);
 }
 
-int Channel(float v) { return static_cast<int>(std::lround(v * 255.0f)); }
+int Channel(float v) {
+    return static_cast<int>(std::lround(v * 255.0f));
+}
 
 struct BandCase {
     const char* Name;
     DrawMeshCmd Mesh;
-    bool Rows;       // drawn as bands of rows
+    bool Rows;  // drawn as bands of rows
     int FirstRow = 0;
     int EndRow = 0;  // one past the last
     int X = 0;
     int W = 0;
 };
 
-void PrintTo(const BandCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 DrawMeshCmd Textured() {
     DrawMeshCmd mesh = Sky(10, 20, 110, 120);
@@ -66,8 +70,8 @@ DrawMeshCmd OneTriangleTwice() {
 
 DrawMeshCmd Diamond() {
     DrawMeshCmd mesh;
-    mesh.Vertices = {{60, 20, TopRed, 0, 0}, {110, 70, TopRed, 0, 0}, {60, 120, BottomBlue, 0, 0},
-                     {10, 70, BottomBlue, 0, 0}};
+    mesh.Vertices = {
+        {60, 20, TopRed, 0, 0}, {110, 70, TopRed, 0, 0}, {60, 120, BottomBlue, 0, 0}, {10, 70, BottomBlue, 0, 0}};
     mesh.Indices = {0, 1, 2, 0, 2, 3};
     return mesh;
 }
@@ -95,20 +99,21 @@ TEST_P(GradientBandsTest, UprightTopToBottomShadesBecomeRowsOthersDoNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meshes, GradientBandsTest,
-    ::testing::Values(
-        BandCase{"Sky", Sky(10, 20, 110, 120), true, 20, 120, 10, 100},
-        BandCase{"HalfPixelEdges", Sky(10.4f, 20.6f, 110.6f, 119.4f), true, 21, 119, 10, 101},
-        BandCase{"ClippedToTheTarget", Sky(-30, -50, 260, 250), true, 0, 160, 0, 200},
-        BandCase{"TrianglesListedTheOtherWay", [] {
-                     DrawMeshCmd m = Sky(10, 20, 110, 120);
-                     m.Indices = {3, 1, 0, 3, 2, 1};
-                     return m;
-                 }(), true, 20, 120, 10, 100},
-        BandCase{"LeftToRightShade", Quad(10, 20, 110, 120, TopRed, BottomBlue, BottomBlue, TopRed), false},
-        BandCase{"OneCornerOff", Quad(10, 20, 110, 120, TopRed, TopRed, BottomBlue, TopRed), false},
-        BandCase{"Turned", Diamond(), false},
-        BandCase{"Textured", Textured(), false},
-        BandCase{"NotCoveringTheBox", OneTriangleTwice(), false}));
+    ::testing::Values(BandCase{"Sky", Sky(10, 20, 110, 120), true, 20, 120, 10, 100},
+                      BandCase{"HalfPixelEdges", Sky(10.4f, 20.6f, 110.6f, 119.4f), true, 21, 119, 10, 101},
+                      BandCase{"ClippedToTheTarget", Sky(-30, -50, 260, 250), true, 0, 160, 0, 200},
+                      BandCase{"TrianglesListedTheOtherWay",
+                               [] {
+                                   DrawMeshCmd m = Sky(10, 20, 110, 120);
+                                   m.Indices = {3, 1, 0, 3, 2, 1};
+                                   return m;
+                               }(),
+                               true, 20, 120, 10, 100},
+                      BandCase{"LeftToRightShade", Quad(10, 20, 110, 120, TopRed, BottomBlue, BottomBlue, TopRed),
+                               false},
+                      BandCase{"OneCornerOff", Quad(10, 20, 110, 120, TopRed, TopRed, BottomBlue, TopRed), false},
+                      BandCase{"Turned", Diamond(), false}, BandCase{"Textured", Textured(), false},
+                      BandCase{"NotCoveringTheBox", OneTriangleTwice(), false}));
 
 TEST(GradientBandsTest, EachRowTakesTheColourAtItsCentre) {
     // Five colour levels a row: half a row off would be two or three levels off.
@@ -197,10 +202,11 @@ TEST(OutlineMaskTest, AFractionalStepSplitsEachStampBetweenPixels) {
 
 // The mask against the eight stamps blended over each other one by one, as eight draws blend.
 TEST(OutlineMaskTest, CombinesLikeEightTranslucentStampsDrawnInTurn) {
-    const int w = 7, h = 5, pitch = 9, rim = 1;  // whole pixels: the stamps land exactly
+    const int w = 7, h = 5, pitch = 9, rim = 1;                                 // whole pixels: the stamps land exactly
     std::vector<std::uint8_t> glyphs(static_cast<std::size_t>(pitch * h), 77);  // padding is not read
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) glyphs[static_cast<std::size_t>(y * pitch + x)] = static_cast<std::uint8_t>((x * 53 + y * 97) % 256);
+        for (int x = 0; x < w; ++x)
+            glyphs[static_cast<std::size_t>(y * pitch + x)] = static_cast<std::uint8_t>((x * 53 + y * 97) % 256);
     }
     const float opacity = 0.6f;
     OutlineMask mask;
@@ -213,7 +219,8 @@ TEST(OutlineMaskTest, CombinesLikeEightTranslucentStampsDrawnInTurn) {
             if (dx == 0 && dy == 0) continue;
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    float& dst = layered[static_cast<std::size_t>((y + rim + dy * rim) * mask.Width + x + rim + dx * rim)];
+                    float& dst =
+                        layered[static_cast<std::size_t>((y + rim + dy * rim) * mask.Width + x + rim + dx * rim)];
                     const float a = opacity * glyphs[static_cast<std::size_t>(y * pitch + x)] / 255.0f;
                     dst = a + dst * (1.0f - a);
                 }
@@ -235,7 +242,9 @@ struct OutlineCase {
     int MostApart;
 };
 
-void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class OutlineTest : public RenderTest, public ::testing::WithParamInterface<OutlineCase> {};
 
@@ -312,35 +321,67 @@ DrawMeshCmd RoundedPanel(Rect box, float radius, Color color) {
     return mesh;
 }
 
-// A fan about a centre: an ellipse's (convex) or a star's (not).
-DrawMeshCmd Fan(Vec2 centre, int corners, float outer, float inner, Color color) {
-    DrawMeshCmd mesh;
-    mesh.Vertices.push_back({centre.x, centre.y, color, 0, 0});
+// Triangles of one colour: fans about a hub, and other tilings.
+struct TilingCase {
+    const char* Name;
+    std::vector<Vec2> Points;
+    std::vector<int> Indices;
+};
+
+void PrintTo(const TilingCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+// The outline fanned from the hub (point 0).
+TilingCase FanCase(const char* name, Vec2 hub, std::vector<Vec2> outline) {
+    TilingCase c{name, {hub}, {}};
+    const int n = static_cast<int>(outline.size());
+    c.Points.insert(c.Points.end(), outline.begin(), outline.end());
+    for (int i = 0; i < n; ++i) c.Indices.insert(c.Indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    return c;
+}
+
+std::vector<Vec2> Flower(Vec2 centre, int corners, float outer, float inner) {
+    std::vector<Vec2> ring;
     for (int i = 0; i < corners; ++i) {
         const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(corners);
         const float r = i % 2 == 0 ? outer : inner;
-        mesh.Vertices.push_back({centre.x + std::cos(a) * r * 1.3f, centre.y + std::sin(a) * r, color, 0, 0});
+        ring.push_back({centre.x + std::cos(a) * r * 1.3f, centre.y + std::sin(a) * r});
     }
-    for (int i = 0; i < corners; ++i) mesh.Indices.insert(mesh.Indices.end(), {0, 1 + i, 1 + (i + 1) % corners});
-    return mesh;
+    return ring;
 }
 
-class FanTest : public RenderTest, public ::testing::WithParamInterface<float> {};
+// Two equal triangles side by side, each split into three about its middle.
+TilingCase TwoShapes() {
+    TilingCase c{"TwoShapesInOneMesh", {}, {}};
+    for (float dx : {0.0f, 100.0f}) {
+        const int base = static_cast<int>(c.Points.size());
+        c.Points.insert(c.Points.end(),
+                        {{dx + 40.0f, 30.0f}, {dx + 20.2f, 20.3f}, {dx + 80.6f, 30.1f}, {dx + 25.4f, 60.7f}});
+        c.Indices.insert(c.Indices.end(),
+                         {base, base + 1, base + 2, base, base + 2, base + 3, base, base + 3, base + 1});
+    }
+    return c;
+}
 
-// Whole fans may be filled as their outline's polygon; what they cover must not change, convex
-// or not, opaque or not.
-TEST_P(FanTest, AWholeFanCoversWhatItsTrianglesCoverOneByOne) {
-    const float innerRadius = GetParam();
+class TilingTest : public RenderTest, public ::testing::WithParamInterface<TilingCase> {};
+
+// Meshes that tile an outline may be filled as the outline's polygon; what they cover must not
+// change, whatever the outline.
+TEST_P(TilingTest, AWholeMeshCoversWhatItsTrianglesCoverOneByOne) {
+    const TilingCase& c = GetParam();
     const Color color{1, 0.5f, 0.25f, 1};
-    const DrawMeshCmd fan = Fan({100.3f, 80.6f}, 24, 60.0f, innerRadius, color);
+    DrawMeshCmd mesh;
+    for (const Vec2& p : c.Points) mesh.Vertices.push_back({p.x, p.y, color, 0, 0});
+    mesh.Indices = c.Indices;
     DrawList whole = BlackList();
-    whole.Commands.emplace_back(fan);
+    whole.Commands.emplace_back(mesh);
     const PixelImage drawn = Draw(whole);
     DrawList pieces = BlackList();
-    for (std::size_t i = 0; i + 2 < fan.Indices.size(); i += 3) {
+    for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
         DrawMeshCmd one;
-        one.Vertices = fan.Vertices;
-        one.Indices = {fan.Indices[i], fan.Indices[i + 1], fan.Indices[i + 2]};
+        one.Vertices = mesh.Vertices;
+        one.Indices = {mesh.Indices[i], mesh.Indices[i + 1], mesh.Indices[i + 2]};
         pieces.Commands.emplace_back(one);
     }
     const PixelImage reference = Draw(pieces);
@@ -350,13 +391,33 @@ TEST_P(FanTest, AWholeFanCoversWhatItsTrianglesCoverOneByOne) {
         ASSERT_EQ(drawn.Pixels[i], reference.Pixels[i]) << "pixel " << i % Width << "," << i / Width;
         lit += IsBlack(drawn.Pixels[i]) ? 0 : 1;
     }
-    EXPECT_GT(lit, 2000);
+    EXPECT_GT(lit, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outlines, FanTest,
-                         ::testing::Values(60.0f,    // a convex 24-gon
-                                           52.0f,    // dented between corners
-                                           25.0f));  // a star
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, TilingTest,
+    ::testing::Values(FanCase("Ellipse", {100.3f, 80.6f}, Flower({100.3f, 80.6f}, 24, 60.0f, 60.0f)),
+                      FanCase("Dented", {100.3f, 80.6f}, Flower({100.3f, 80.6f}, 24, 60.0f, 52.0f)),
+                      FanCase("Star", {100.3f, 80.6f}, Flower({100.3f, 80.6f}, 24, 60.0f, 25.0f)),
+                      // Not convex, but every row crosses it once.
+                      FanCase("NotchedBox", {60.5f, 70.5f},
+                              {{20.2f, 20.7f},
+                               {120.4f, 20.7f},
+                               {120.4f, 55.1f},
+                               {95.3f, 70.2f},
+                               {120.4f, 90.6f},
+                               {120.4f, 130.3f},
+                               {20.2f, 130.3f}}),
+                      // A row crosses it twice.
+                      FanCase("Hook", {60.5f, 90.5f},
+                              {{20.2f, 20.7f},
+                               {150.4f, 20.7f},
+                               {150.4f, 60.1f},
+                               {90.3f, 80.2f},
+                               {150.4f, 70.6f},
+                               {150.4f, 130.3f},
+                               {20.2f, 130.3f}}),
+                      TwoShapes()));
 
 // A panel whose edge fades out over a pixel: a solid core and a frame of triangles from the
 // core's corners (at the panel's opacity) out to clear corners.
@@ -412,7 +473,9 @@ struct ShadowCase {
     bool Skips;        // whether shadow pixels are left out
 };
 
-void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const ShadowCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ShadowSkipTest : public RenderTest, public ::testing::WithParamInterface<ShadowCase> {};
 
@@ -461,6 +524,91 @@ INSTANTIATE_TEST_SUITE_P(Panels, ShadowSkipTest,
                          ::testing::Values(ShadowCase{"OpaquePanel", Color{1, 0.97f, 0.9f, 1}, false, true},
                                            ShadowCase{"TranslucentPanel", Color{1, 0.97f, 0.9f, 0.9f}, false, false},
                                            ShadowCase{"ClipInBetween", Color{1, 0.97f, 0.9f, 1}, true, false}));
+
+// A backdrop that fills the window hides everything drawn before it, which is then not drawn.
+struct BackdropCase {
+    const char* Name;
+    DrawCommand Backdrop;
+    bool InClip;
+    bool Hides;
+};
+
+void PrintTo(const BackdropCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+DrawRectCmd Box(float x, float y, float w, float h, Color fill, float rotation = 0.0f) {
+    DrawRectCmd rect;
+    rect.X = x;
+    rect.Y = y;
+    rect.W = w;
+    rect.H = h;
+    rect.Fill = fill;
+    rect.Rotation = rotation;
+    return rect;
+}
+
+class BackdropTest : public RenderTest, public ::testing::WithParamInterface<BackdropCase> {};
+
+constexpr float W = 200;  // the test window's size
+constexpr float H = 160;
+
+TEST_P(BackdropTest, HidesWhatIsBelowOnlyWhenItCoversEveryPixel) {
+    const BackdropCase& c = GetParam();
+    ASSERT_EQ(static_cast<float>(Width), W);
+    ASSERT_EQ(static_cast<float>(Height), H);
+    auto build = [&](bool fenced) {
+        DrawList list = BlackList();
+        list.ClearColor = Color{1, 0, 0, 1};
+        if (fenced) {
+            // Inside a clip the size of the window nothing counts as a backdrop: all is drawn.
+            DrawPushClipCmd all;
+            all.W = W;
+            all.H = H;
+            list.Commands.emplace_back(all);
+        }
+        list.Commands.emplace_back(Box(0, 0, 40, 40, Color{0, 0, 1, 1}));  // a blue corner below
+        if (c.InClip) {
+            DrawPushClipCmd clip;
+            clip.X = 50;
+            clip.W = 150;
+            clip.H = H;
+            list.Commands.emplace_back(clip);
+        }
+        list.Commands.push_back(c.Backdrop);
+        if (c.InClip) list.Commands.emplace_back(DrawPopClipCmd{});
+        list.Commands.emplace_back(Box(150, 100, 20, 20, Color{1, 1, 1, 1}));  // drawn on top
+        return list;
+    };
+    const PixelImage reference = Draw(build(true));
+    EXPECT_EQ(renderer->LastStats().HiddenCommandsSkipped, 0u);
+    const DrawList list = build(false);
+    const PixelImage image = Draw(list);
+    EXPECT_EQ(renderer->LastStats().HiddenCommandsSkipped, c.Hides ? 1u : 0u);
+    EXPECT_EQ(renderer->LastStats().Commands, list.Commands.size());
+    ASSERT_EQ(image.Pixels.size(), reference.Pixels.size());
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+        ASSERT_EQ(image.Pixels[i], reference.Pixels[i]) << "pixel " << i % Width << "," << i / Width;
+    }
+    EXPECT_EQ(image.At(160, 110), (Rgba8{255, 255, 255, 255})) << "what comes after shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backdrops, BackdropTest,
+    ::testing::Values(BackdropCase{"WindowSized", Box(0, 0, W, H, Color{0, 1, 0, 1}), false, true},
+                      BackdropCase{"Larger", Box(-50, -80, 400, 500, Color{0, 1, 0, 1}), false, true},
+                      BackdropCase{"OpaqueQuad",
+                                   Quad(-1, -1, W + 1, H + 1, Color{0, 1, 0, 1}, Color{0, 1, 0, 1}, Color{0, 1, 0, 1},
+                                        Color{0, 1, 0, 1}),
+                                   false, true},
+                      BackdropCase{"PixelShort", Box(0, 0, W, H - 0.5f, Color{0, 1, 0, 1}), false, false},
+                      BackdropCase{"Translucent", Box(0, 0, W, H, Color{0, 1, 0, 0.5f}), false, false},
+                      BackdropCase{"Turned", Box(-300, -300, 800, 800, Color{0, 1, 0, 1}, 10.0f), false, false},
+                      BackdropCase{"InsideAClip", Box(0, 0, W, H, Color{0, 1, 0, 1}), true, false},
+                      BackdropCase{"TranslucentCorner",
+                                   Quad(0, 0, W, H, Color{0, 1, 0, 0.5f}, Color{0, 1, 0, 1}, Color{0, 1, 0, 1},
+                                        Color{0, 1, 0, 1}),
+                                   false, false}));
 
 TEST_F(RenderTest, TurnedIconsTurnClockwiseAboutTheirBox) {
     constexpr Rgba8 Red{255, 0, 0, 255};

@@ -105,11 +105,11 @@ struct PolygonCase {
 
 void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.Name; }
 
-class ConvexPolygonTest : public ::testing::TestWithParam<PolygonCase> {};
+class MonotonePolygonTest : public ::testing::TestWithParam<PolygonCase> {};
 
-// A fan about a point inside is what ellipses and rounded boxes are drawn as: the polygon must
-// cover exactly the pixels of its fan, one span a row.
-TEST_P(ConvexPolygonTest, CoversWhatItsFanCoversOneSpanARow) {
+// A fan about a point inside is what ellipses and boxes are drawn as: the polygon must cover
+// exactly the pixels of its fan, one span a row.
+TEST_P(MonotonePolygonTest, CoversWhatItsFanCoversOneSpanARow) {
     const std::vector<Vec2>& ring = GetParam().Ring;
     Vec2 hub{0, 0};
     for (const Vec2& p : ring) hub = hub + p;
@@ -119,7 +119,7 @@ TEST_P(ConvexPolygonTest, CoversWhatItsFanCoversOneSpanARow) {
     for (std::size_t i = 0; i < ring.size(); ++i) fan.AddTriangle(hub, ring[i], ring[(i + 1) % ring.size()]);
     SpanBuffer polygon;
     polygon.SetBounds(80, 60);
-    polygon.AddConvexPolygon(ring);
+    polygon.AddMonotonePolygon(ring);
     EXPECT_EQ(Pixels(polygon.Spans()), Pixels(fan.Spans()));
     for (std::size_t i = 1; i < polygon.Spans().size(); ++i) {
         EXPECT_GT(polygon.Spans()[i].Y, polygon.Spans()[i - 1].Y) << "one span a row, top to bottom";
@@ -127,16 +127,17 @@ TEST_P(ConvexPolygonTest, CoversWhatItsFanCoversOneSpanARow) {
     std::vector<Vec2> reversed(ring.rbegin(), ring.rend());
     SpanBuffer backwards;
     backwards.SetBounds(80, 60);
-    backwards.AddConvexPolygon(reversed);
+    backwards.AddMonotonePolygon(reversed);
     EXPECT_EQ(Pixels(backwards.Spans()), Pixels(fan.Spans())) << "either way round";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Polygons, ConvexPolygonTest,
+    Polygons, MonotonePolygonTest,
     ::testing::Values(PolygonCase{"Ellipse", Ellipse({40.3f, 30.6f}, 30.2f, 20.7f, 48)},
                       PolygonCase{"SmallCircle", Ellipse({10.5f, 10.5f}, 3.1f, 3.1f, 12)},
                       PolygonCase{"Square", {{10, 10}, {50, 10}, {50, 40}, {10, 40}}},
-                      PolygonCase{"FlatTopAndBottom", {{12.2f, 5.5f}, {30.7f, 5.5f}, {44, 20}, {30.7f, 33.5f}, {12.2f, 33.5f}, {3, 20}}},
+                      PolygonCase{"FlatTopAndBottom",
+                                  {{12.2f, 5.5f}, {30.7f, 5.5f}, {44, 20}, {30.7f, 33.5f}, {12.2f, 33.5f}, {3, 20}}},
                       PolygonCase{"PastTheBounds", Ellipse({70, 50}, 40, 30, 32)},
                       PolygonCase{"StraightRunsOnTheSides", {{10, 10}, {20, 10}, {30, 10}, {30, 30}, {10, 30}}}));
 
@@ -246,9 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
         SubtractCase{"MiddleCutOut", {{0, 0, 10}}, {{3, 0, 4}}, {{0, 0, 3}, {7, 0, 3}}},
         SubtractCase{"WhollyCovered", {{2, 0, 5}}, {{0, 0, 10}}, {}},
         SubtractCase{"CoverOverlapsBothEnds", {{0, 0, 10}}, {{-5, 0, 7}, {8, 0, 5}}, {{2, 0, 6}}},
-        SubtractCase{"ManyHoles", {{0, 0, 20}}, {{1, 0, 2}, {5, 0, 1}, {10, 0, 3}}, {{0, 0, 1}, {3, 0, 2}, {6, 0, 4}, {13, 0, 7}}},
+        SubtractCase{"ManyHoles",
+                     {{0, 0, 20}},
+                     {{1, 0, 2}, {5, 0, 1}, {10, 0, 3}},
+                     {{0, 0, 1}, {3, 0, 2}, {6, 0, 4}, {13, 0, 7}}},
         SubtractCase{"TwoSpansOneCover", {{0, 0, 4}, {6, 0, 4}}, {{2, 0, 6}}, {{0, 0, 2}, {8, 0, 2}}},
-        SubtractCase{"ShadowBelowAPanel", {{0, 0, 10}, {0, 1, 10}, {0, 2, 10}}, {{1, 0, 8}, {1, 1, 8}}, {{0, 0, 1}, {9, 0, 1}, {0, 1, 1}, {9, 1, 1}, {0, 2, 10}}}));
+        SubtractCase{"ShadowBelowAPanel",
+                     {{0, 0, 10}, {0, 1, 10}, {0, 2, 10}},
+                     {{1, 0, 8}, {1, 1, 8}},
+                     {{0, 0, 1}, {9, 0, 1}, {0, 1, 1}, {9, 1, 1}, {0, 2, 10}}}));
 
 }  // namespace
 }  // namespace cv

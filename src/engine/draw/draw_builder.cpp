@@ -241,11 +241,13 @@ void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
     out.Clear();
     out.ScreenSize = screenSize;
     Screen::SetSize(screenSize);
-    LayoutRebuilder::RebuildAll(scenes);
-
+    // The roots once for the whole build: every AllRoots() call makes a new list.
+    const std::vector<Node*> roots = scenes.AllRoots();
     BuildScratch& scratch = Scratch();
     std::vector<Canvas*>& canvases = scratch.canvases;
-    Canvas::SortedRootCanvases(scenes, canvases);
+    Canvas::SortedRootCanvases(roots, canvases);
+    // Layouts first, as LayoutRebuilder::RebuildAll does for the same canvases.
+    for (Canvas* c : canvases) LayoutRebuilder::RebuildSubtree(c->node());
     const Camera* camera = Camera::Main();
     if (camera != nullptr) {
         out.ClearColor = camera->BackgroundColor();
@@ -255,7 +257,6 @@ void BuildDrawList(const SceneManager& scenes, Vec2 screenSize, DrawList& out) {
         int order = 0;
         std::vector<Node*>& stack = scratch.stack;
         stack.clear();
-        const std::vector<Node*> roots = scenes.AllRoots();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
         while (!stack.empty()) {
             Node* n = stack.back();

@@ -8,9 +8,9 @@
 namespace cv {
 
 struct OutlineMask {
-    int Width = 0;   // the glyphs' size plus Pad on every side
+    int Width = 0;  // the glyphs' size plus Pad on every side
     int Height = 0;
-    int Pad = 0;     // the step rounded up: the mask's (Pad, Pad) pixel lines up with the glyphs' (0, 0)
+    int Pad = 0;  // the step rounded up: the mask's (Pad, Pad) pixel lines up with the glyphs' (0, 0)
     std::vector<std::uint8_t> Coverage;  // row by row, Width a row
 };
 

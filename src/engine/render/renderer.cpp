@@ -42,17 +42,82 @@ Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const IconMap& ic
 
 Renderer::~Renderer() = default;
 
+bool Renderer::CoversTarget(const DrawCommand& command) const {
+    int w = 0;
+    int h = 0;
+    TargetSize(w, h);
+    auto coversBox = [&](float left, float top, float right, float bottom) {
+        return left <= 0.0f && top <= 0.0f && right >= static_cast<float>(w) && bottom >= static_cast<float>(h);
+    };
+    if (const auto* rect = std::get_if<DrawRectCmd>(&command)) {
+        return rect->Rotation == 0.0f && ToSdl(rect->Fill).a == 255 &&
+               coversBox(rect->X, rect->Y, rect->X + rect->W, rect->Y + rect->H);
+    }
+    // An upright quad of opaque vertices (a backdrop, the sky's gradient).
+    const auto* mesh = std::get_if<DrawMeshCmd>(&command);
+    if (mesh == nullptr || !mesh->Icon.empty() || mesh->Vertices.size() != 4 || mesh->Indices.size() != 6) return false;
+    float left = mesh->Vertices[0].X, right = left, top = mesh->Vertices[0].Y, bottom = top;
+    for (const DrawVertex& v : mesh->Vertices) {
+        if (ToSdl(v.VertexColor).a != 255) return false;
+        left = std::min(left, v.X);
+        right = std::max(right, v.X);
+        top = std::min(top, v.Y);
+        bottom = std::max(bottom, v.Y);
+    }
+    for (const DrawVertex& v : mesh->Vertices) {
+        if ((v.X != left && v.X != right) || (v.Y != top && v.Y != bottom)) return false;
+    }
+    for (int i : mesh->Indices) {
+        if (i < 0 || i >= 4) return false;
+    }
+    // Both triangles whole: each leaves out a different corner, and those two are opposite.
+    const int missing0 = 6 - mesh->Indices[0] - mesh->Indices[1] - mesh->Indices[2];
+    const int missing1 = 6 - mesh->Indices[3] - mesh->Indices[4] - mesh->Indices[5];
+    if (missing0 < 0 || missing0 > 3 || missing1 < 0 || missing1 > 3 || missing0 == missing1) return false;
+    const DrawVertex& m0 = mesh->Vertices[static_cast<std::size_t>(missing0)];
+    const DrawVertex& m1 = mesh->Vertices[static_cast<std::size_t>(missing1)];
+    if (m0.X == m1.X || m0.Y == m1.Y) return false;
+    for (std::size_t t = 0; t < 2; ++t) {
+        const int a = mesh->Indices[t * 3], b = mesh->Indices[t * 3 + 1], c = mesh->Indices[t * 3 + 2];
+        if (a == b || b == c || a == c) return false;
+    }
+    return coversBox(left, top, right, bottom);
+}
+
+std::size_t Renderer::FirstShownCommand(const DrawList& list) const {
+    // The last opaque command that covers the whole target outside any clip hides everything
+    // drawn before it, the clear included (the village's ground, the start-up sky).
+    std::size_t first = 0;
+    int clips = 0;
+    for (std::size_t i = 0; i < list.Commands.size(); ++i) {
+        const DrawCommand& command = list.Commands[i];
+        if (std::holds_alternative<DrawPushClipCmd>(command)) {
+            ++clips;
+        } else if (std::holds_alternative<DrawPopClipCmd>(command)) {
+            clips = std::max(0, clips - 1);
+        } else if (clips == 0 && CoversTarget(command)) {
+            first = i;
+        }
+    }
+    return first;
+}
+
 void Renderer::Render(const DrawList& list) {
     stats = RenderStats{};
     if (!renderer) return;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipEmpty = false;
-    const SDL_Color clear = ToSdl(list.ClearColor);
-    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer);
+    const std::size_t firstShown = FirstShownCommand(list);
+    if (firstShown == 0 && (list.Commands.empty() || !CoversTarget(list.Commands[0]))) {
+        const SDL_Color clear = ToSdl(list.ClearColor);
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer);
+    }
     this->list = &list;
     coverIndex = static_cast<std::size_t>(-1);
-    for (std::size_t index = 0; index < list.Commands.size(); ++index) {
+    stats.Commands = firstShown;
+    stats.HiddenCommandsSkipped = firstShown;
+    for (std::size_t index = firstShown; index < list.Commands.size(); ++index) {
         const DrawCommand& command = list.Commands[index];
         ++stats.Commands;
         std::visit(
@@ -260,7 +325,8 @@ void Renderer::DrawIcon(const DrawIconCmd& cmd) {
     }
     // Turned about the centre of the whole box, which a partial fill does not share.
     const SDL_FPoint centre{cmd.X + cmd.W * 0.5f - left, cmd.Y + cmd.H * 0.5f - top};
-    SDL_RenderCopyExF(renderer, texture.Texture, &src, &dst, cmd.Rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer, texture.Texture, &src, &dst, cmd.Rotation, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::DrawText(const DrawTextCmd& cmd) {
@@ -320,12 +386,17 @@ bool Renderer::FillsAsRows(const DrawMeshCmd& cmd, float& opacity) const {
     return true;
 }
 
-bool Renderer::ConvexOutline(const DrawMeshCmd& cmd, const std::vector<int>& indices) {
-    auto at = [&](int i) { return Vec2{cmd.Vertices[static_cast<std::size_t>(i)].X, cmd.Vertices[static_cast<std::size_t>(i)].Y}; };
-    auto cross = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
-    // The fully opaque triangles, all turning the same way, and their edges in that direction.
+bool Renderer::MonotoneOutline(const DrawMeshCmd& cmd, const std::vector<int>& indices) {
+    auto at = [&](int i) {
+        const DrawVertex& v = cmd.Vertices[static_cast<std::size_t>(i)];
+        return Vec2{v.X, v.Y};
+    };
+    auto key = [](int u, int v) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(u, v))) << 32) |
+               static_cast<std::uint32_t>(std::max(u, v));
+    };
+    // The fully opaque triangles' edges, and their area.
     outlineEdges.clear();
-    float turn = 0.0f;
     double area = 0.0;
     std::size_t count = 0;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -335,54 +406,68 @@ bool Renderer::ConvexOutline(const DrawMeshCmd& cmd, const std::vector<int>& ind
               cmd.Vertices[static_cast<std::size_t>(c)].VertexColor.a > 0.0f)) {
             continue;
         }
-        const float t = cross(at(a), at(b), at(c));
-        if (t == 0.0f || (turn != 0.0f && (t > 0.0f) != (turn > 0.0f))) return false;
-        turn = t;
-        area += std::fabs(static_cast<double>(t));
+        const Vec2 pa = at(a), pb = at(b), pc = at(c);
+        const float twice = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
+        if (twice == 0.0f) return false;  // a sliver SDL and the rows might see differently
+        area += std::fabs(static_cast<double>(twice));
         ++count;
-        for (const auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
-            outlineEdges.push_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << 32) |
-                                   static_cast<std::uint32_t>(v));
-        }
+        outlineEdges.insert(outlineEdges.end(), {key(a, b), key(b, c), key(c, a)});
     }
     if (count < 3) return false;  // nothing to gain
     std::sort(outlineEdges.begin(), outlineEdges.end());
-    // Inner edges come in pairs, once each way; the others are the outline, each corner
-    // leading on to exactly one next corner.
-    outlineNext.assign(cmd.Vertices.size(), -1);
+    // Inner edges are shared by two triangles, the outline's by one; each corner of the
+    // outline has two outline edges.
+    outlineLinks.assign(cmd.Vertices.size(), {-1, -1});
     int first = -1;
     std::size_t outline = 0;
-    for (std::size_t k = 0; k < outlineEdges.size(); ++k) {
-        if (k > 0 && outlineEdges[k] == outlineEdges[k - 1]) return false;  // an overlap
-        const auto u = static_cast<int>(outlineEdges[k] >> 32);
-        const auto v = static_cast<int>(outlineEdges[k] & 0xFFFFFFFFu);
-        const std::uint64_t back = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) << 32) |
-                                   static_cast<std::uint32_t>(u);
-        if (std::binary_search(outlineEdges.begin(), outlineEdges.end(), back)) continue;
-        if (outlineNext[static_cast<std::size_t>(u)] >= 0) return false;
-        outlineNext[static_cast<std::size_t>(u)] = v;
-        if (first < 0) first = u;
-        ++outline;
+    for (std::size_t k = 0; k < outlineEdges.size();) {
+        std::size_t same = k + 1;
+        while (same < outlineEdges.size() && outlineEdges[same] == outlineEdges[k]) ++same;
+        if (same - k > 2) return false;  // three triangles on one edge: an overlap
+        if (same - k == 1) {
+            const auto u = static_cast<int>(outlineEdges[k] >> 32);
+            const auto v = static_cast<int>(outlineEdges[k] & 0xFFFFFFFFu);
+            for (const auto [from, to] : {std::pair{u, v}, std::pair{v, u}}) {
+                auto& links = outlineLinks[static_cast<std::size_t>(from)];
+                if (links[0] < 0) links[0] = to;
+                else if (links[1] < 0) links[1] = to;
+                else return false;
+            }
+            if (first < 0) first = u;
+            ++outline;
+        }
+        k = same;
     }
     if (outline < 3) return false;
-    // One loop through every outline edge: no corner without a way on, none passed twice.
+    // One loop through every outline edge: no loose end, no corner passed twice.
     ring.clear();
+    int previous = -1;
     int corner = first;
     for (std::size_t k = 0; k < outline; ++k) {
-        if (corner < 0 || outlineNext[static_cast<std::size_t>(corner)] < 0) return false;
+        auto& links = outlineLinks[static_cast<std::size_t>(corner)];
+        if (links[0] < 0 || links[1] < 0) return false;
         ring.push_back(at(corner));
-        const int next = outlineNext[static_cast<std::size_t>(corner)];
-        outlineNext[static_cast<std::size_t>(corner)] = -2;  // passed
+        const int next = links[0] != previous ? links[0] : links[1];
+        links = {-2, -2};  // passed
+        previous = corner;
         corner = next;
     }
     if (corner != first) return false;
-    // Convex: the outline turns the triangles' way at every corner (straight runs allowed).
+    // Each row must cross the outline once: from its top corner down to its bottom one, both
+    // ways round, the outline never climbs (rounded corners dent it a little, which is fine).
+    std::size_t top = 0;
+    std::size_t bottom = 0;
     double enclosed = 0.0;
     for (std::size_t k = 0; k < outline; ++k) {
-        const Vec2 p0 = ring[k], p1 = ring[(k + 1) % outline], p2 = ring[(k + 2) % outline];
-        const float bend = cross(p0, p1, p2);
-        if (bend != 0.0f && (bend > 0.0f) != (turn > 0.0f)) return false;
+        if (ring[k].y < ring[top].y) top = k;
+        if (ring[k].y > ring[bottom].y) bottom = k;
+        const Vec2 p0 = ring[k], p1 = ring[(k + 1) % outline];
         enclosed += static_cast<double>(p0.x) * p1.y - static_cast<double>(p1.x) * p0.y;
+    }
+    for (const std::size_t step : {std::size_t{1}, outline - 1}) {
+        for (std::size_t k = top; k != bottom; k = (k + step) % outline) {
+            if (ring[(k + step) % outline].y < ring[k].y) return false;
+        }
     }
     // The triangles tile the outline once over: their areas add up to its area.
     return std::fabs(std::fabs(enclosed) - area) <= area * 1e-4;
@@ -397,10 +482,10 @@ void Renderer::OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& indic
         buffer->SetBounds(w, h);
         buffer->Clear();
     }
-    // Triangles that tile a convex outline (ellipses, rounded panels) cover just its polygon:
-    // one span a row instead of one per triangle to sort and join.
-    const bool polygon = buffer != nullptr && ConvexOutline(cmd, indices);
-    if (polygon) buffer->AddConvexPolygon(ring);
+    // Triangles that tile an outline crossed once by every row (ellipses, rounded panels) cover
+    // just its polygon: one span a row instead of one per triangle to sort and join.
+    const bool polygon = buffer != nullptr && MonotoneOutline(cmd, indices);
+    if (polygon) buffer->AddMonotonePolygon(ring);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const DrawVertex& a = cmd.Vertices[indices[i]];
         const DrawVertex& b = cmd.Vertices[indices[i + 1]];

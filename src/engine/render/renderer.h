@@ -6,6 +6,7 @@
 // pixels of an opaque panel drawn over it right after.
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -41,6 +42,8 @@ struct RenderStats {
     std::size_t Meshes = 0;
     // Pixels of translucent fills left out because an opaque fill drawn later covers them.
     std::size_t CoveredPixelsSkipped = 0;
+    // Commands (and the clear) not drawn because an opaque fill of the whole target follows.
+    std::size_t HiddenCommandsSkipped = 0;
 };
 
 class Renderer {
@@ -89,15 +92,19 @@ private:
     // fading edge) in `edges`; either may be null.
     void OpaqueSpans(const DrawMeshCmd& cmd, const std::vector<int>& triangles, SpanBuffer* buffer,
                      std::vector<int>* edges);
-    // Whether the mesh's opaque triangles tile a convex outline exactly once, sharing their
-    // inner edges; the outline's corners, in order, are left in `ring`.
-    bool ConvexOutline(const DrawMeshCmd& cmd, const std::vector<int>& triangles);
+    // Whether the mesh's opaque triangles tile, once over and sharing their inner edges, an
+    // outline that every row of pixels crosses once; its corners, in order, are left in `ring`.
+    bool MonotoneOutline(const DrawMeshCmd& cmd, const std::vector<int>& triangles);
     // The triangles of a one-colour mesh's fading edge, shaded pixel by pixel into `color`.
     void FillFadingEdge(const DrawMeshCmd& cmd, const std::vector<int>& edge, Color color);
     // The opaque panel drawn over command `index` before the clip changes, if any: its rows,
     // kept for when it is drawn.
     const std::vector<PixelSpan>* CoverAfter(std::size_t index);
     void TargetSize(int& w, int& h) const;
+    // Whether the command fills every pixel of the target with an opaque colour.
+    bool CoversTarget(const DrawCommand& command) const;
+    // The first command whose pixels can show.
+    std::size_t FirstShownCommand(const DrawList& list) const;
 
     SDL_Renderer* renderer;
     FontLibrary& fonts;
@@ -116,7 +123,7 @@ private:
     std::vector<int> fading;
     std::vector<int> coverTriangles;
     std::vector<std::uint64_t> outlineEdges;
-    std::vector<int> outlineNext;
+    std::vector<std::array<int, 2>> outlineLinks;
     std::vector<Vec2> ring;
     std::vector<ShadedSpan> shaded;
     std::vector<std::size_t> shadeStart;

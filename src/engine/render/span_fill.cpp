@@ -53,7 +53,7 @@ void SpanBuffer::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
     ForEachRow(a, b, c, [this](int y, int x0, int x1) { spans.push_back({x0, y, x1 - x0}); });
 }
 
-void SpanBuffer::AddConvexPolygon(const std::vector<Vec2>& corners) {
+void SpanBuffer::AddMonotonePolygon(const std::vector<Vec2>& corners) {
     const std::size_t n = corners.size();
     if (n < 3) return;
     std::size_t top = 0;
@@ -107,7 +107,8 @@ void SpanBuffer::AddShadedTriangle(Vec2 a, Vec2 b, Vec2 c, float va, float vb, f
         const float rowValue = va + gy * (static_cast<float>(y) + 0.5f - a.y);
         for (int x = x0; x < x1; ++x) {
             const float v = rowValue + gx * (static_cast<float>(x) + 0.5f - a.x);
-            const int level = std::clamp(static_cast<int>(std::lround(v * scale)), 0, levels);
+            // Rounded to the nearest shade (v is 0 or more, give or take a rounding error).
+            const int level = std::clamp(static_cast<int>(v * scale + 0.5f), 0, levels);
             if (!out.empty() && out.back().Y == y && out.back().X + out.back().W == x && out.back().Level == level) {
                 ++out.back().W;
             } else {

@@ -41,9 +41,10 @@ public:
     }
     void Clear() { spans.clear(); }
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c);
-    // A convex polygon (corners in order, either way round) as one span a row: what a fan of
-    // triangles about a point inside it covers, without a span per triangle to sort and join.
-    void AddConvexPolygon(const std::vector<Vec2>& corners);
+    // A polygon that every row crosses once (corners in order, either way round: a convex one,
+    // or one whose outline falls from its top corner to its bottom one on both sides) as one
+    // span a row: what triangles tiling it cover, without a span per triangle to sort and join.
+    void AddMonotonePolygon(const std::vector<Vec2>& corners);
     // A triangle whose corners carry values (va, vb, vc in 0..1, the fading edge's opacity),
     // appended to `out` as runs of pixels whose value at the centre rounds to the same of
     // `levels` steps. It covers the pixels AddTriangle would, so it joins the solid rows of a

@@ -126,7 +126,8 @@ const CachedTexture* TextPainter::OutlineTexture(const ShapedPiece& piece, int p
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h));
     SDL_LockSurface(glyphs);
     for (int y = 0; y < glyphs->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
             coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)] =
                 static_cast<std::uint8_t>(row[x] >> 24);

@@ -87,9 +87,13 @@ std::vector<Canvas*> Canvas::SortedRootCanvases(const SceneManager& scenes) {
 }
 
 void Canvas::SortedRootCanvases(const SceneManager& scenes, std::vector<Canvas*>& out) {
+    SortedRootCanvases(scenes.AllRoots(), out);
+}
+
+void Canvas::SortedRootCanvases(const std::vector<Node*>& roots, std::vector<Canvas*>& out) {
     out.clear();
     static std::vector<Node*> stack;  // kept between frames; the main loop is single-threaded
-    for (Node* root : scenes.AllRoots()) {
+    for (Node* root : roots) {
         if (!root->ActiveSelf() || root->IsDestroyed()) continue;
         // Root canvases are usually roots; a canvas below plain nodes counts too.
         stack.clear();

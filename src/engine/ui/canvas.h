@@ -45,8 +45,10 @@ public:
     // (ties keep scene order: the active scene before kept objects).
     static std::vector<Canvas*> SortedRootCanvases(const SceneManager& scenes);
     // The same into `out` (replacing what it held), for callers that run every frame and keep
-    // the list between frames.
+    // the list between frames; the second form looks below the given roots (the loaded scenes'
+    // roots in their order), for a caller that has them already.
     static void SortedRootCanvases(const SceneManager& scenes, std::vector<Canvas*>& out);
+    static void SortedRootCanvases(const std::vector<Node*>& roots, std::vector<Canvas*>& out);
 
 protected:
     void Awake() override;
