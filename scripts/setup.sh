@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev libcpp-httplib-dev libbox2d-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-comfortaa fonts-dejavu-core fonts-noto-color-emoji
+  fonts-comfortaa fonts-dejavu-core fonts-noto-color-emoji python3-fonttools
   clang libclang-rt-14-dev
   xvfb xauth x11-apps imagemagick libgl1-mesa-dri xdotool
 )

@@ -5,6 +5,7 @@
 #
 #   CAT_VILLAGE_SKIP_FUZZ=1        no fuzzing (the clang build is skipped too)
 #   CAT_VILLAGE_FUZZ_SECONDS=N     seconds each fuzz target runs (default 60)
+#   CAT_VILLAGE_SKIP_WEB=1         no browser version (scripts/web/test.sh is skipped)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -61,8 +62,26 @@ else
 fi
 if [ "$ctest_code" -ne 0 ] && [ "$tests_failed" -eq 0 ]; then tests_failed=1; fi
 
-passed=$((tests_total - tests_failed + fuzz_targets - fuzz_failed))
-failed=$((tests_failed + fuzz_failed))
+# The browser version: its own build, its tests under node and the page in headless Chromium.
+web_passed=0
+web_failed=0
+web_what="no browser version (CAT_VILLAGE_SKIP_WEB=1)"
+if [ "${CAT_VILLAGE_SKIP_WEB:-0}" != "1" ]; then
+  web_log=$(mktemp)
+  bash scripts/web/test.sh 2>&1 | tee "$web_log"
+  web_line=$(grep -E '^web: [0-9]+ passed, [0-9]+ failed$' "$web_log" | tail -n 1)
+  rm -f "$web_log"
+  if [ -n "$web_line" ]; then
+    web_passed=$(sed -E 's/^web: ([0-9]+) passed.*/\1/' <<<"$web_line")
+    web_failed=$(sed -E 's/.*passed, ([0-9]+) failed$/\1/' <<<"$web_line")
+  else
+    web_failed=1
+  fi
+  web_what="$((web_passed + web_failed)) of the browser version"
+fi
+
+passed=$((tests_total - tests_failed + fuzz_targets - fuzz_failed + web_passed))
+failed=$((tests_failed + fuzz_failed + web_failed))
 [ "$passed" -ge 0 ] || passed=0
-closing "$passed" "$failed" "$tests_total tests and $fuzz_what"
+closing "$passed" "$failed" "$tests_total tests, $fuzz_what and $web_what"
 [ "$failed" -eq 0 ]

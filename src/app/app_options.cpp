@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/compat/charconv.h"
+
 #ifndef CAT_VILLAGE_VERSION
 #error "CAT_VILLAGE_VERSION comes from the project version in CMakeLists.txt"
 #endif
@@ -26,7 +28,7 @@ bool ParseInt(std::string_view text, int& out) {
 bool ParseFloat(std::string_view text, float& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = compat::from_chars(text.data(), end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 

@@ -17,10 +17,14 @@
 #include "app/shop_check.h"
 #include "economy/game_data.h"
 #include "engine/platform/app.h"
+#include "engine/platform/web_loop.h"
+#include "engine/platform/web_page.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/data_files.h"
 #include "shell/data_validation.h"
+#include "persistence/save_controller.h"
 #include "shell/game_hooks.h"
+#include "shell/game_save_controller.h"
 #include "shell/game_scenes.h"
 #include "shell/scenario/scenario_runner.h"
 #include "shell/startup_data_check.h"
@@ -81,9 +85,29 @@ int ScriptResult(cv::scenario::ScenarioRunner& runner, const cv::AppOptions& opt
     return appCode;
 }
 
-}  // namespace
+// Everything the running game needs until its last frame, in one object the loop owns: in a
+// browser the frames go on after main() has returned. The members go in the order the desktop
+// always tore them down: the runner, the app, then the game data its scenes read.
+class RunningGame final : public cv::LoopOwner {
+public:
+    explicit RunningGame(const cv::AppOptions& options) : options(options) {}
 
-int main(int argc, char** argv) {
+    cv::App& LoopApp() override { return app; }
+    int Finish(int appCode) override {
+        const int code = runner ? ScriptResult(*runner, options, app, appCode) : appCode;
+        // The scenes were unloaded by the app's shutdown; the game data they read goes last.
+        gameData.Balance.reset();
+        return code;
+    }
+
+    const cv::AppOptions options;
+    cv::BalanceLoadResult gameData;
+    cv::App app;
+    std::unique_ptr<cv::scenario::ScenarioRunner> runner;
+};
+
+// The whole run; none when it goes on in the browser after this returns.
+std::optional<int> RunGame(int argc, char** argv) {
     const cv::AppOptionsResult parsed = cv::ParseAppOptions(argc, argv);
     if (!parsed.Ok()) {
         std::cerr << "cat-village: " << parsed.Error << "\n" << cv::UsageLine() << "\n";
@@ -124,7 +148,9 @@ int main(int argc, char** argv) {
 
     // The game's scenes need the game data; the engine demo does not, so a broken balance still
     // lets the renderer be looked at.
-    cv::BalanceLoadResult gameData = cv::LoadGameData(dataDir.Path);
+    auto game = std::make_unique<RunningGame>(options);
+    cv::BalanceLoadResult& gameData = game->gameData;
+    gameData = cv::LoadGameData(dataDir.Path);
     cv::SceneManager& scenes = cv::SceneManager::Main();
     if (gameData.Ok()) {
         cv::GameStartOptions start;
@@ -159,12 +185,18 @@ int main(int argc, char** argv) {
     config.ScreenshotEvery = options.ScreenshotEvery;
     config.ScreenshotDir = options.ScreenshotDir;
 
-    cv::App app;
+    cv::App& app = game->app;
     std::string error;
     if (!app.Init(config, &error)) return Fail(error, 1);
     // Save controller, services, focus/pause/quit and the developer overlay's key.
     cv::GameHooks::Install(app);
-    std::unique_ptr<cv::scenario::ScenarioRunner> runner;
+    // The web page's saveNow; a desktop never asks.
+    app.OnSaveRequested.Subscribe([] {
+        if (cv::GameSaveControllerStarted()) {
+            if (cv::SaveController* save = cv::SaveController::Instance()) save->Save();
+        }
+    });
+    std::unique_ptr<cv::scenario::ScenarioRunner>& runner = game->runner;
     if (options.Script) {
         cv::scenario::RunnerSettings settings;
         settings.FileName = *options.Script;
@@ -181,9 +213,15 @@ int main(int argc, char** argv) {
     }
     scenes.LoadScene(sceneName);
     scenes.LoadPendingNow();
-    int code = app.Run();
-    if (runner) code = ScriptResult(*runner, options, app, code);
-    // The scenes were unloaded by the app's shutdown; the game data they read goes last.
-    gameData.Balance.reset();
-    return code;
+    return cv::RunLoop(std::move(game));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<int> code = RunGame(argc, argv);
+    // In a browser the game goes on after this; its loop tells the page when it ends.
+    if (!code) return 0;
+    cv::web_page::Ended(*code);
+    return *code;
 }

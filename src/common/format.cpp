@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/compat/charconv.h"
+
 namespace cv {
 namespace {
 
@@ -22,7 +24,7 @@ Digits RoundAbs(double value, int decimals) {
     // Far more digits than a double holds below the rounding place, so the first dropped
     // digit and the rest decide the rounding exactly.
     char buf[1024];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals + 25);
+    auto [end, ec] = compat::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals + 25);
     std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
     const std::size_t dot = s.find('.');
     std::string integer = dot == std::string::npos ? s : s.substr(0, dot);
@@ -87,8 +89,8 @@ std::string General(double value, bool isFloat) {
     if (value == 0.0) return "0";
     char buf[64];
     std::to_chars_result r = isFloat
-        ? std::to_chars(buf, buf + sizeof(buf), static_cast<float>(value), std::chars_format::scientific)
-        : std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
+        ? compat::to_chars(buf, buf + sizeof(buf), static_cast<float>(value), std::chars_format::scientific)
+        : compat::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
     std::string s(buf, r.ptr);
     bool negative = false;
     if (!s.empty() && s[0] == '-') {

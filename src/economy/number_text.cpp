@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/compat/charconv.h"
 #include "economy/key_value_list.h"
 
 namespace cv {
@@ -156,7 +157,7 @@ std::optional<float> ParseInvariantNumber(std::string_view text) {
         const std::int64_t exponent = digits.scale - static_cast<std::int64_t>(digits.significant.size());
         std::string canonical = digits.significant + "e" + std::to_string(exponent);
         const auto [end, error] =
-            std::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude);
+            compat::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude);
         if (error == std::errc::result_out_of_range) {
             magnitude = digits.scale > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
         } else if (error != std::errc()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/compat/charconv.h"
 #include "common/format.h"
 #include "common/log.h"
 #include "engine/net/http_client.h"
@@ -146,7 +147,7 @@ std::optional<double> ToDouble(const ReadNumber& number) {
     const std::string text =
         (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.scale);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = compat::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (magnitude < 0) return zero;
         return std::nullopt;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "persistence/browser_storage.h"
+
 namespace cv {
 namespace {
 
@@ -25,6 +27,8 @@ std::filesystem::path HomeFolder() {
 
 std::filesystem::path DataDirectory() {
     if (const char* dir = NonEmptyEnv("CAT_VILLAGE_DATA_DIR")) return dir;
+    // In a web page the only folder that outlives the page is the one it keeps in the browser.
+    if (std::filesystem::path kept = browser_storage::Folder(); !kept.empty()) return kept;
     // The XDG rules ask to ignore a relative XDG_DATA_HOME.
     if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute()) {
         return std::filesystem::path(xdg) / "cat-village";

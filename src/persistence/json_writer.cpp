@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "common/compat/bit.h"
+#include "common/compat/charconv.h"
 #include "common/log.h"
 
 namespace cv {
@@ -151,7 +152,7 @@ void JsonWriter::Float(float value) {
     }
     Separate();
     needComma = true;
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = compat::bit_cast<std::uint32_t>(value);
     FloatText& cached = floatCache[(bits ^ (bits >> 7) ^ (bits >> 17)) % FloatCacheSize];
     if (cached.length != 0 && cached.bits == bits) {
         Put(cached.text, cached.length);
@@ -160,11 +161,11 @@ void JsonWriter::Float(float value) {
     char buffer[48];
     // Readers take JSON numbers as doubles: the shortest float text is used when the double it
     // reads as still rounds to this float, otherwise the shortest text of the float's exact double.
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = compat::to_chars(buffer, buffer + sizeof buffer, value);
     double read = 0.0;
-    std::from_chars(buffer, result.ptr, read);
+    compat::from_chars(buffer, result.ptr, read);
     if (static_cast<float>(read) != value)
-        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+        result = compat::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
     std::size_t length = static_cast<std::size_t>(result.ptr - buffer);
     // Whole amounts keep a fraction part, so they stay floats to a reader and -0 keeps its sign.
     if (std::string_view(buffer, length).find_first_of(".e") == std::string_view::npos) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "persistence/browser_storage.h"
 #include "persistence/data_directory.h"
 
 namespace cv {
@@ -212,8 +213,12 @@ bool PrefsStore::Prepare() {
     // Large pages for a new file (an existing one keeps its own): a late-game save of a megabyte
     // is then a few dozen page writes instead of hundreds. It must come before the journal mode.
     if (!db.Exec("PRAGMA page_size=65536")) return false;
-    // WAL keeps readers and the writer apart, and a torn write never reaches the main file.
-    if (!db.Exec("PRAGMA journal_mode=WAL")) return false;
+    // WAL keeps readers and the writer apart, and a torn write never reaches the main file. In the
+    // browser the folder is copied into the browser's storage after each commit instead: a
+    // rollback journal leaves the database alone in the folder between commits, while a WAL file
+    // copied beside a main file of another moment would not match it. The file format is the same.
+    const char* journal = browser_storage::Active() ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
+    if (!db.Exec(journal)) return false;
     if (!db.Exec("PRAGMA synchronous=FULL")) return false;
     if (!db.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
         return false;
@@ -342,6 +347,8 @@ bool PrefsStore::Save() {
         return false;
     }
     if (!WriteChanges()) return false;
+    // In the browser the commit lives in memory until the folder is written back.
+    browser_storage::RequestWriteBack();
     pending.clear();
     cleared = false;
     pendingBackup.reset();

@@ -1,9 +1,9 @@
 #include "persistence/save_recovery.h"
 
-#include <ctime>
 #include <fstream>
 #include <system_error>
 
+#include "common/compat/calendar.h"
 #include "common/log.h"
 #include "persistence/game_clock.h"
 #include "persistence/prefs_save_connector.h"
@@ -13,13 +13,8 @@ namespace cv {
 namespace {
 
 std::string LocalMoment() {
-    const std::int64_t seconds = DeviceTimestamp();
-    const std::time_t asUtc = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&asUtc, &parts);  // the game clock is a local calendar reading already
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
+    // The game clock is a local calendar reading already: no zone to apply.
+    return FormatCivilTime(CivilFromSeconds(DeviceTimestamp()), "%Y%m%d-%H%M%S");
 }
 
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& error) {

@@ -1,11 +1,11 @@
 #include "persistence/save_transfer.h"
 
-#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
+#include "common/compat/calendar.h"
 #include "economy/game_data.h"
 #include "economy/player.h"
 #include "persistence/game_clock.h"
@@ -25,12 +25,8 @@ TransferResult Refused(std::string message) {
 }
 
 std::string DateTimeText(std::int64_t stamp) {
-    const std::time_t asUtc = static_cast<std::time_t>(stamp);
-    std::tm parts{};
-    gmtime_r(&asUtc, &parts);  // the game clock is a local calendar reading already
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
+    // The game clock is a local calendar reading already: no zone to apply.
+    return FormatCivilTime(CivilFromSeconds(stamp), "%Y-%m-%d %H:%M:%S");
 }
 
 std::string Describe(const Player& player) {

@@ -122,8 +122,9 @@ void LocalAnalyticsService::SetHardCurrency(int amount) {
 
 std::string LocalAnalyticsService::PropertiesJson() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : properties) {
-        std::visit([&](const auto& v) { json[name] = v; }, value);
+    for (const auto& property : properties) {
+        const std::string& name = property.first;  // a named local: clang 14 cannot capture a binding
+        std::visit([&](const auto& v) { json[name] = v; }, property.second);
     }
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -1,6 +1,6 @@
 #include "shell/analytics_service.h"
 
-#include <charconv>
+#include "common/compat/charconv.h"
 
 namespace cv {
 
@@ -8,7 +8,7 @@ std::string AnalyticsValueText(const AnalyticsValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* number = std::get_if<int>(&value)) return std::to_string(*number);
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(value));
+    const auto result = compat::to_chars(buffer, buffer + sizeof buffer, std::get<float>(value));
     return std::string(buffer, result.ptr);
 }
 

@@ -1,8 +1,8 @@
 #include "shell/save_error_card.h"
 
 #include <algorithm>
-#include <ctime>
 
+#include "common/compat/calendar.h"
 #include "common/format.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_ref.h"
@@ -39,12 +39,7 @@ std::string Say(const char* key, const char* english) {
 
 // A game-clock stamp (a local calendar reading) as "2024-05-12 14:05".
 std::string StampText(std::int64_t stamp) {
-    const std::time_t asUtc = static_cast<std::time_t>(stamp);
-    std::tm parts{};
-    gmtime_r(&asUtc, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
-    return text;
+    return FormatCivilTime(CivilFromSeconds(stamp), "%Y-%m-%d %H:%M");
 }
 
 std::string Megabytes(std::uintmax_t bytes) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -102,20 +102,25 @@ INSTANTIATE_TEST_SUITE_P(Dates, DeviceEpochTest,
                                            EpochCase{{2001, 9, 9, 1, 46, 40}, 1000000000},
                                            EpochCase{{2024, 2, 29, 12, 34, 56}, 1709210096},
                                            EpochCase{{2038, 1, 19, 3, 14, 8}, 2147483648LL},
+                                           EpochCase{{2040, 3, 1, 12, 0, 0}, 2214216000LL},
+                                           EpochCase{{2106, 2, 7, 6, 28, 16}, 4294967296LL},
                                            EpochCase{{1969, 12, 31, 23, 59, 59}, -1}));
 
-TEST(DeviceClockTest, CalendarArithmeticAgreesWithTheCLibrary) {
-    // timegm reads a broken-down time as UTC, the same reading the game clock uses.
-    for (std::int64_t s = -2208988800LL; s < 4102444800LL; s += 7777777) {
+TEST(DeviceClockTest, CalendarArithmeticAgreesWithTheStandardLibrary) {
+    // The standard library's calendar counts days in 64 bits, so it holds past 2038 everywhere.
+    using namespace std::chrono;
+    for (std::int64_t s = -2208988800LL; s < 4354819200LL; s += 7777777) {
         const LocalDateTime t = Device::FromEpochSeconds(s);
-        std::tm tm{};
-        tm.tm_year = t.Year - 1900;
-        tm.tm_mon = t.Month - 1;
-        tm.tm_mday = t.Day;
-        tm.tm_hour = t.Hour;
-        tm.tm_min = t.Minute;
-        tm.tm_sec = t.Second;
-        ASSERT_EQ(static_cast<std::int64_t>(timegm(&tm)), s);
+        const sys_seconds moment{seconds{s}};
+        const sys_days day = floor<days>(moment);
+        const year_month_day date{day};
+        const hh_mm_ss<seconds> clock{moment - day};
+        ASSERT_EQ(t.Year, static_cast<int>(date.year())) << s;
+        ASSERT_EQ(t.Month, static_cast<int>(static_cast<unsigned>(date.month()))) << s;
+        ASSERT_EQ(t.Day, static_cast<int>(static_cast<unsigned>(date.day()))) << s;
+        ASSERT_EQ(t.Hour, clock.hours().count()) << s;
+        ASSERT_EQ(t.Minute, clock.minutes().count()) << s;
+        ASSERT_EQ(t.Second, clock.seconds().count()) << s;
         ASSERT_EQ(Device::ToEpochSeconds(t), s);
     }
 }
@@ -130,7 +135,9 @@ TEST(DeviceClockTest, OverrideDrivesNowAndLocalEpochSeconds) {
     EXPECT_GE(now.Month, 1);
     EXPECT_LE(now.Month, 12);
     // The system clock's local time read as UTC lies within a day of UTC now.
-    const std::int64_t utc = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t utc = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
     EXPECT_LT(std::llabs(Device::LocalEpochSeconds() - utc), 26 * 3600);
 }
 

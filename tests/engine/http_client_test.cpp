@@ -1,4 +1,5 @@
 #include "engine/net/http_client.h"
+#include "engine/net/http_response_headers.h"
 #include "engine/net/http_url.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,20 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
-#include <vector>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+// The tests that need a server on this machine are desktop-only: the web build's tests run under
+// node, whose wasm has neither sockets nor threads. The browser's fetch transport is tested in a
+// real browser instead (tests/web/http_fetch.test.mjs).
+#ifndef __EMSCRIPTEN__
 #include "support/local_http_server.h"
 #include "support/slow_http_server.h"
+#endif
 
 namespace cv {
 namespace {
@@ -42,6 +50,130 @@ struct TestSettings {
         HttpRequest::SetTimeoutLimitForTesting(0);
     }
 };
+
+TEST(HttpClientTest, BadAddressesFailAtOnceWithAReason) {
+    const BadUrlCase cases[] = {
+        {"", "The address is empty"},
+        {"   ", "The address is empty"},
+        {"example.org/table.tsv", "The address has no scheme (expected http:// or https://)"},
+        {"://example.org/", "The address has no scheme (expected http:// or https://)"},
+        {"ftp://example.org/table.tsv", "Unsupported scheme \"ftp\" (only http and https)"},
+        {"file:///etc/passwd", "Unsupported scheme \"file\" (only http and https)"},
+        {"http:///path", "The address has no host"},
+        {"http://:80/", "The address has no host"},
+        {"http://example.org:0/", "The address has an invalid port"},
+        {"http://example.org:65536/", "The address has an invalid port"},
+        {"http://example.org:8x/", "The address has an invalid port"},
+        {"http://example.org:/", "The address has an invalid port"},
+        {"http://[::1/", "The address has an unclosed IPv6 host"},
+        {"http://user:pw@example.org/", "User names in addresses are not supported"},
+        {"http://example.org/a b", "The address contains spaces or control characters"},
+        {"http://example.org/a\r\nHost: evil", "The address contains spaces or control characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto request = HttpRequest::Get(c.url, 1);
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_FALSE(request->IsHttpError());
+        EXPECT_EQ(request->Error(), c.error);
+        EXPECT_EQ(request->Url(), c.url);
+    }
+}
+
+TEST(HttpUrlTest, LoggedAddressesLoseTheirUserNameAndPassword) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://player:s3cret@saves.example.org/api", "https://saves.example.org/api"},
+        {"https://player@saves.example.org:8443/", "https://saves.example.org:8443/"},
+        // A pasted password with characters it should have escaped.
+        {"https://player:s3/cr?e#t@saves.example.org/api", "https://saves.example.org/api"},
+        {"player:s3cret@saves.example.org/api", "saves.example.org/api"},
+        {"https://saves.example.org/api?sheet=1", "https://saves.example.org/api?sheet=1"},
+        {"", ""},
+    };
+    for (const auto& [url, logged] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(HttpUrl::WithoutUserInfo(url), logged);
+    }
+}
+
+// A header that could end its line early, or that no browser would send, is refused before
+// anything goes out: the error is the client's own refusal, never a transport's.
+TEST(HttpClientTest, MalformedHeadersAreRefusedBeforeSending) {
+    const std::string refusal = "Refused a request header with a malformed name or a line break in its value";
+    struct HeaderCase {
+        std::string name;
+        std::string value;
+        bool refused;
+    };
+    const HeaderCase cases[] = {
+        {"token", "a\r\nX-Injected: 1", true},
+        {"token", "a\nb", true},
+        {"token", std::string("a\0b", 3), true},
+        {"", "value", true},
+        {"to ken", "value", true},
+        {"token:", "value", true},
+        {"tok(en)", "value", true},
+        {"t\xc3\xa9", "value", true},
+        // Every character a token may hold, and a value with blanks and a colon.
+        {"X-Cat_Village.v2!#$%&'*+^`|~", "a b: c", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name) + " = " + testing::PrintToString(c.value));
+        const auto request = HttpRequest::Put("http://127.0.0.1:9/save", "{}",
+                                              {{"Content-Type", "application/json"}, {c.name, c.value}}, 1);
+        if (c.refused) {
+            ASSERT_TRUE(request->IsDone());  // at once: nothing was started
+            EXPECT_TRUE(request->IsNetworkError());
+            EXPECT_EQ(request->Error(), refusal);
+        } else {
+            ASSERT_TRUE(WaitDone(*request));
+            EXPECT_NE(request->Error(), refusal);
+        }
+    }
+}
+
+TEST(HttpResponseHeadersTest, FindsAHeaderInAnyCaseWithoutItsBlanks) {
+    // As a browser hands them over, plus the forms a server may send.
+    const std::string block =
+        "content-type: text/csv; charset=utf-8\r\n"
+        "X-Empty:\r\n"
+        "set-cookie: a=1\r\n"
+        "Set-Cookie: \t b=2 \r\n"
+        "bare-lf: yes\n"
+        "a line without a colon\r\n"
+        "content-language: en";
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"Content-Type", "text/csv; charset=utf-8"},
+        {"CONTENT-TYPE", "text/csv; charset=utf-8"},
+        {"x-empty", ""},
+        {"Set-Cookie", "a=1, b=2"},
+        {"bare-lf", "yes"},
+        {"content-language", "en"},  // the last line, without a line end
+        {"content", std::nullopt},   // a name's beginning is not the name
+        {"content-length", std::nullopt},
+        {"a line without a colon", std::nullopt},
+    };
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FindResponseHeader(block, name), value);
+    }
+    EXPECT_EQ(FindResponseHeader("", "Content-Type"), std::nullopt);
+}
+
+#ifdef __EMSCRIPTEN__
+// Under node there is no browser to send with: a request still ends, at once, with a reason,
+// instead of an exception thrown from deep inside the page's script.
+TEST(HttpClientTest, WithoutABrowserARequestFailsWithAReason) {
+    const auto request = HttpRequest::Get("http://127.0.0.1:9/table.tsv", 1);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_EQ(request->Status(), 0);
+    EXPECT_EQ(request->Error(), "Cannot send requests here (no XMLHttpRequest)");
+}
+#endif
+
+#ifndef __EMSCRIPTEN__
 
 TEST(HttpClientTest, GetReportsStatusBodyAndContentType) {
     test::LocalHttpServer server;
@@ -350,52 +482,6 @@ TEST(HttpClientTest, TheTestingTimeoutLimitShortensLongerDeadlinesOnly) {
     EXPECT_EQ(restored->Error(), "No complete answer within 2 s");
 }
 
-TEST(HttpClientTest, BadAddressesFailAtOnceWithAReason) {
-    const BadUrlCase cases[] = {
-        {"", "The address is empty"},
-        {"   ", "The address is empty"},
-        {"example.org/table.tsv", "The address has no scheme (expected http:// or https://)"},
-        {"://example.org/", "The address has no scheme (expected http:// or https://)"},
-        {"ftp://example.org/table.tsv", "Unsupported scheme \"ftp\" (only http and https)"},
-        {"file:///etc/passwd", "Unsupported scheme \"file\" (only http and https)"},
-        {"http:///path", "The address has no host"},
-        {"http://:80/", "The address has no host"},
-        {"http://example.org:0/", "The address has an invalid port"},
-        {"http://example.org:65536/", "The address has an invalid port"},
-        {"http://example.org:8x/", "The address has an invalid port"},
-        {"http://example.org:/", "The address has an invalid port"},
-        {"http://[::1/", "The address has an unclosed IPv6 host"},
-        {"http://user:pw@example.org/", "User names in addresses are not supported"},
-        {"http://example.org/a b", "The address contains spaces or control characters"},
-        {"http://example.org/a\r\nHost: evil", "The address contains spaces or control characters"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        const auto request = HttpRequest::Get(c.url, 1);
-        ASSERT_TRUE(WaitDone(*request));
-        EXPECT_TRUE(request->IsNetworkError());
-        EXPECT_FALSE(request->IsHttpError());
-        EXPECT_EQ(request->Error(), c.error);
-        EXPECT_EQ(request->Url(), c.url);
-    }
-}
-
-TEST(HttpUrlTest, LoggedAddressesLoseTheirUserNameAndPassword) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"https://player:s3cret@saves.example.org/api", "https://saves.example.org/api"},
-        {"https://player@saves.example.org:8443/", "https://saves.example.org:8443/"},
-        // A pasted password with characters it should have escaped.
-        {"https://player:s3/cr?e#t@saves.example.org/api", "https://saves.example.org/api"},
-        {"player:s3cret@saves.example.org/api", "saves.example.org/api"},
-        {"https://saves.example.org/api?sheet=1", "https://saves.example.org/api?sheet=1"},
-        {"", ""},
-    };
-    for (const auto& [url, logged] : cases) {
-        SCOPED_TRACE(url);
-        EXPECT_EQ(HttpUrl::WithoutUserInfo(url), logged);
-    }
-}
-
 TEST(HttpClientTest, SchemeIsCaseInsensitiveAndPathDefaultsToRoot) {
     std::mutex mutex;
     std::string path;
@@ -555,6 +641,8 @@ TEST(HttpClientTest, ReleasingARequestInFlightCutsItsConnection) {
     ASSERT_TRUE(WaitDone(*next));
     EXPECT_EQ(next->Body(), "ok");
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 }  // namespace cv

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
 
+#include "common/compat/bit.h"
 #include "common/log.h"
 #include "persistence/sample_player.h"
 
@@ -167,7 +167,7 @@ TEST(PlayerCodec, FloatsReadBackAsTheSameFloat) {
                                  std::nextafter(FLT_MIN, 0.0f)};
     std::mt19937 random(12345);
     while (values.size() < 5000) {
-        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float f = compat::bit_cast<float>(static_cast<std::uint32_t>(random()));
         if (std::isfinite(f)) values.push_back(f);
     }
     Player p;
@@ -176,8 +176,8 @@ TEST(PlayerCodec, FloatsReadBackAsTheSameFloat) {
     ASSERT_TRUE(decoded.Ok()) << decoded.Error;
     ASSERT_EQ(decoded.Player->Stats.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]),
-                  std::bit_cast<std::uint32_t>(decoded.Player->Stats[i].Count))
+        ASSERT_EQ(compat::bit_cast<std::uint32_t>(values[i]),
+                  compat::bit_cast<std::uint32_t>(decoded.Player->Stats[i].Count))
             << "float " << values[i] << " (#" << i << ")";
     }
 }

@@ -257,12 +257,15 @@ TEST_F(PrefsSaveConnectorTest, APlayerGrownBeyondTheLimitIsNotWrittenOverTheLast
 }
 
 TEST_F(PrefsSaveConnectorTest, ASaveThatReadsButCannotBeWrittenIsNotStarted) {
+    CV_NEEDS_CHILD_PROCESS();
     Player saved;
     saved.Guid = "g-7";
     Store(EncodePlayer(saved));
     const std::string before = test::ReadBytes(File());
     ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+#if GTEST_HAS_DEATH_TEST
     EXPECT_EXIT(ReadOnlySaveScenario(File()), ::testing::ExitedWithCode(0), "");
+#endif
     ASSERT_EQ(chmod(File().c_str(), 0644), 0);
     EXPECT_EQ(test::ReadBytes(File()), before);
 }

@@ -158,10 +158,13 @@ TEST_F(PrefsStoreFailure, WithoutADataFolderNothingIsPretendedSaved) {
 }
 
 TEST_F(PrefsStoreFailure, AReadOnlyFileIsReadButNeverReportedSaved) {
+    CV_NEEDS_CHILD_PROCESS();
     SaveOne("player", "old");
     const std::string before = ReadBytes(File());
     ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+#if GTEST_HAS_DEATH_TEST
     EXPECT_EXIT(ReadOnlyScenario(File()), ::testing::ExitedWithCode(0), "");
+#endif
     ASSERT_EQ(chmod(File().c_str(), 0644), 0);
     EXPECT_EQ(ReadBytes(File()), before);
     EXPECT_EQ(PrefsStore(File()).GetString("player"), "old");
@@ -227,6 +230,7 @@ TEST_F(PrefsStoreFailure, AnUnreadableFileInTheOlderJournalModeIsNotChangedByOpe
 }
 
 TEST_F(PrefsStoreFailure, ASaveInAReadOnlyFolderIsReadAndAMissingOneIsReportedAsSuch) {
+    CV_NEEDS_CHILD_PROCESS();
     {
         PrefsStore store(File());
         store.SetString("player", "old");
@@ -236,8 +240,10 @@ TEST_F(PrefsStoreFailure, ASaveInAReadOnlyFolderIsReadAndAMissingOneIsReportedAs
     const std::string before = ReadBytes(File());
     ASSERT_FALSE(std::filesystem::exists(File().string() + "-shm"));
     ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+#if GTEST_HAS_DEATH_TEST
     EXPECT_EXIT(ReadOnlyFolderScenario(File(), true), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(ReadOnlyFolderScenario(folder / "other.sqlite3", false), ::testing::ExitedWithCode(0), "");
+#endif
     ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
     EXPECT_EQ(ReadBytes(File()), before);
 }

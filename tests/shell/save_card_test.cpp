@@ -209,10 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
 }
 
 TEST_F(SaveCardTest, ASaveThatReadsButCannotBeWrittenSaysSoInsteadOfStarting) {
+    CV_NEEDS_CHILD_PROCESS();
     Put(PlayerIn("g-ro", "village_1", 2));
     ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+#if GTEST_HAS_DEATH_TEST
     EXPECT_EXIT(ReadOnlyCard([this] { return Card(); }, [this] { StartGame(); }),
                 ::testing::ExitedWithCode(0), "");
+#endif
     ASSERT_EQ(chmod(File().c_str(), 0644), 0);
     EXPECT_EQ(StoredText(), PlayerIn("g-ro", "village_1", 2));
 }

@@ -29,8 +29,12 @@ namespace {
 }
 
 TEST(ServiceTeardownTest, EitherControllerMayGoFirstAtTheEndOfTheProcess) {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "no child processes on this platform";
+#else
     EXPECT_EXIT(LiveToTheEnd(true), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(LiveToTheEnd(false), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

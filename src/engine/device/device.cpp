@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
+
+#include "common/compat/calendar.h"
+#include "common/compat/local_time.h"
 
 namespace cv {
 
@@ -45,21 +46,12 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-LocalDateTime SystemNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return Device::FromEpochSeconds(static_cast<std::int64_t>(now));
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+LocalDateTime FromCivil(const CivilTime& t) {
+    return {static_cast<int>(t.Year), t.Month, t.Day, t.Hour, t.Minute, t.Second};
 }
 
-// Days from 1970-01-01 to the given civil date (Howard Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+LocalDateTime SystemNow() {
+    return FromCivil(LocalCivilTime(UtcNowSeconds()));
 }
 
 }  // namespace
@@ -110,29 +102,11 @@ void Device::SetClockOverride(std::function<LocalDateTime()> clock) {
 }
 
 std::int64_t Device::ToEpochSeconds(const LocalDateTime& t) {
-    return DaysFromCivil(t.Year, t.Month, t.Day) * 86400 + static_cast<std::int64_t>(t.Hour) * 3600 +
-           static_cast<std::int64_t>(t.Minute) * 60 + t.Second;
+    return SecondsFromCivil({t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second});
 }
 
 LocalDateTime Device::FromEpochSeconds(std::int64_t seconds) {
-    std::int64_t days = seconds / 86400;
-    std::int64_t rem = seconds % 86400;
-    if (rem < 0) {
-        rem += 86400;
-        --days;
-    }
-    // Inverse of DaysFromCivil.
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<int>(y),       m, d, static_cast<int>(rem / 3600), static_cast<int>(rem % 3600 / 60),
-            static_cast<int>(rem % 60)};
+    return FromCivil(CivilFromSeconds(seconds));
 }
 
 }  // namespace cv

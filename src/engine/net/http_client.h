@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET and PUT that run on a background thread and are polled from the main loop:
+// HTTP GET and PUT that run in the background and are polled from the main loop:
 //
 //   auto request = HttpRequest::Get("https://example.org/table.tsv", 5);
 //   while (!request->IsDone()) co_await WaitFrame{};
@@ -18,6 +18,12 @@
 // until the resolver gives up; the request is done at its deadline all the same.)
 // Releasing a request while in flight cuts its connection; its thread ends on its own and
 // the answer is thrown away. Bodies are never logged, and error texts name no address.
+//
+// On the desktop each request runs on a worker thread (cpp-httplib). On the web the browser's
+// fetch sends it and calls back between frames; there the browser decides some of the above
+// itself: it follows redirects (more than MaxRedirects, and a PUT's too), uses its own
+// certificates, and says only "Cannot connect to the server" for any failed connection
+// (refused, unreachable, or refused by its cross-origin rules). See http_transport_fetch.cpp.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -37,7 +43,9 @@ class HttpRequest {
     // Starts a GET; `timeoutSeconds` is its deadline (0 or less: 5 s).
     static std::shared_ptr<HttpRequest> Get(std::string url, int timeoutSeconds);
     // Starts a PUT of `body` with the given headers (for example "Content-Type"). A header
-    // whose name is not a plain token or whose value holds a line break fails the request.
+    // whose name is not a plain token or whose value holds a line break fails the request; on
+    // the web so does one the browser refuses (a value beyond Latin-1), and the browser silently
+    // drops the headers it keeps for itself (Host, Cookie, Content-Length, ...).
     static std::shared_ptr<HttpRequest> Put(std::string url, std::string body, Headers headers,
                                             int timeoutSeconds);
 
@@ -70,7 +78,7 @@ class HttpRequest {
     static void SetTimeoutLimitForTesting(int seconds);
     static void SetTrustedCertificatesForTesting(std::string pemFile);
 
-    struct State;  // shared with the worker thread
+    struct State;  // shared with the transport (a worker thread, or the browser's callbacks)
 
   private:
     HttpRequest(std::string method, std::string url);

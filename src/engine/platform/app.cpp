@@ -15,9 +15,12 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/same_drawing.h"
 #include "engine/platform/sdl_input_translator.h"
+#include "engine/platform/web_loop.h"
+#include "engine/platform/web_page.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sdl_text_measurer.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/screen.h"
 #include "engine/time/routine.h"
@@ -52,6 +55,8 @@ bool App::Init(const AppConfig& given, std::string* error) {
     paused = false;
     windowHidden = false;
     focused = true;
+    pageHidden = false;
+    pageScene.clear();
     framePolicy.Reset();
     lastPlan = FramePlan{};
     drawList.Clear();
@@ -186,6 +191,7 @@ bool App::Frame() {
     OnFrame();
     sceneLoadedThisFrame = scenes.HasPendingLoad();
     scenes.ProcessEndOfFrame();
+    if (web_page::InPage()) ReportScene();
 
     DrawFrame();
 
@@ -232,6 +238,43 @@ void App::Draw(bool onlyIfChanged) {
     renderer->Render(drawList);
     TakeScreenshots();
     SDL_RenderPresent(window.SdlRenderer());
+    web_page::FramePresented(framesDrawn);
+}
+
+void App::ReportScene() {
+    const Scene* active = SceneManager::Main().ActiveScene();
+    if (active == nullptr || active->Name() == pageScene) return;
+    pageScene = active->Name();
+    web_page::SceneLoaded(pageScene);
+}
+
+void App::SetPageHidden(bool hidden) {
+    if (!initialised || hidden == pageHidden) return;
+    pageHidden = hidden;
+    if (hidden) {
+        // Fingers lifted while the page was away would otherwise stay pressed for ever.
+        translator->ReleaseAll();
+        if (focused) {
+            focused = false;
+            OnFocus(false);
+        }
+        if (!paused) {
+            paused = true;
+            OnPause(true);
+        }
+        return;
+    }
+    if (paused) {
+        paused = false;
+        OnPause(false);
+    }
+    // The focus comes back through the next frame's events, after whatever the page queued while
+    // it was hidden (its own blur among them), so it is the last word.
+    SDL_Event back{};
+    back.type = SDL_WINDOWEVENT;
+    back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    back.window.windowID = SDL_GetWindowID(window.SdlWindow());
+    SDL_PushEvent(&back);
 }
 
 bool App::ScreenshotDue() const {
@@ -293,6 +336,11 @@ bool App::SaveScreenshot(const std::string& path, std::string* error) {
 
 void App::Pace() {
     if (window.IsHeadless()) return;
+    // A page's frames come from the browser: the plan sets their timing instead of a sleep.
+    if (web_page::InPage()) {
+        web_loop::PaceBrowserFrames(lastPlan);
+        return;
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / frequency; };
     const auto millis = [](double seconds) { return static_cast<Uint32>(seconds * 1000.0); };
@@ -313,8 +361,18 @@ void App::Pace() {
 }
 
 int App::Run() {
+    if (web_page::InPage() && !window.IsHeadless()) {
+        // Frames that never hand control back to the browser would freeze the page for good.
+        Log::Error("App: a web page cannot run its frames in a blocking loop (RunLoop in web_loop.h runs them)");
+        FinishRun();
+        return 1;
+    }
     while (Frame()) {
     }
+    return FinishRun();
+}
+
+int App::FinishRun() {
     const int failures = screenshotFailures;
     Shutdown();
     return failures > 0 ? 1 : 0;

@@ -5,6 +5,8 @@
 //   gestures) -> Scheduler -> routines -> components' Start/Update -> tweens -> OnFrame hooks ->
 //   deferred destroys and scene loads -> draw list -> render -> screenshots -> present.
 // Focus, pause (minimised) and quit notices are raised as events; the save controller listens.
+// A web page that is hidden runs no frames at all, so its notices are raised at once
+// (SetPageHidden); web_loop.h runs the loop there.
 //
 // A real window draws by its frame policy (frame_policy.h): nothing while nobody can see it, a
 // freshly built draw list presented only when it differs from the picture on screen, and a
@@ -63,9 +65,12 @@ public:
     // UI and sets the screen size. False with a reason when the window cannot be opened.
     bool Init(const AppConfig& config, std::string* error);
 
-    // Runs frames until quit (or the frame limit), then shuts down. 0, or 1 when a screenshot
-    // could not be written.
+    // Runs frames until quit (or the frame limit), then shuts down (FinishRun). 0, or 1 when a
+    // screenshot could not be written. It blocks: a browser page runs its frames through
+    // RunLoop (web_loop.h) instead.
     int Run();
+    // After the last frame: shuts down and returns what Run returns.
+    int FinishRun();
     // One frame; false once the app should stop.
     bool Frame();
     // Asks the loop to stop after the current frame.
@@ -73,6 +78,15 @@ public:
     bool QuitRequested() const { return quitRequested; }
     // Raises OnQuit (once), unloads every scene and closes the window. Run calls it.
     void Shutdown();
+
+    // The game should save now (the web page's saveNow): raises OnSaveRequested at once.
+    void RequestSave() { OnSaveRequested(); }
+    // The web page was hidden (another tab or app, the phone locked, the page closing) or shown
+    // again. Hidden, it runs no frames, so the notices a minimised window that lost focus gets
+    // are raised now (OnFocus(false), OnPause(true)); shown again, OnPause(false) at once and the
+    // focus comes back with the next frame's events.
+    void SetPageHidden(bool hidden);
+    bool PageHidden() const { return pageHidden; }
 
     // With draw-on-demand, frames are simulated but only drawn when asked for (RequestDraw) or
     // when a screenshot falls due: scripted headless runs spend their time on the game, not on
@@ -107,6 +121,7 @@ public:
     Event<bool> OnFocus;  // true when the window gains focus
     Event<bool> OnPause;  // true when minimised (or sent to the background), false when back
     Event<> OnQuit;
+    Event<> OnSaveRequested;
     // A key pressed in the window, by SDL's key name ("F1", "Escape", "A").
     Event<const std::string&> OnKeyDown;
 
@@ -137,6 +152,7 @@ private:
     void Draw(bool onlyIfChanged);
     void TakeScreenshots();
     void Pace();
+    void ReportScene();
 
     AppConfig config;
     Window window;
@@ -158,6 +174,8 @@ private:
     bool paused = false;         // minimised or sent to the background
     bool windowHidden = false;   // unmapped
     bool focused = true;         // until the window loses focus
+    bool pageHidden = false;     // the web page is hidden (SetPageHidden)
+    std::string pageScene;       // the scene the web page was last told about
     bool exposedThisFrame = false;
     bool inputThisFrame = false;
     bool sceneLoadedThisFrame = false;

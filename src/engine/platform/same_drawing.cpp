@@ -1,18 +1,22 @@
 #include "engine/platform/same_drawing.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace cv {
 namespace {
 
 // A field added to a command must be compared below, or pictures that differ only in it would
-// not be presented. These sizes (x86-64) change with the fields and point here.
+// not be presented. These sizes (x86-64) change with the fields and point here; a 32-bit build
+// (the web's) has other sizes and leaves the check to the desktop's.
+#if INTPTR_MAX == INT64_MAX
 static_assert(sizeof(DrawRectCmd) == 48, "DrawRectCmd changed: compare its new fields in SameDrawing");
 static_assert(sizeof(DrawIconCmd) == 96, "DrawIconCmd changed: compare its new fields in SameDrawing");
 static_assert(sizeof(DrawTextCmd) == 112, "DrawTextCmd changed: compare its new fields in SameDrawing");
 static_assert(sizeof(DrawMeshCmd) == 88, "DrawMeshCmd changed: compare its new fields in SameDrawing");
 static_assert(sizeof(DrawPushClipCmd) == 24, "DrawPushClipCmd changed: compare its new fields in SameDrawing");
 static_assert(sizeof(DrawPopClipCmd) == 20, "DrawPopClipCmd changed: compare its new fields in SameDrawing");
+#endif
 // Vertices are plain floats without padding: compared as bytes.
 static_assert(sizeof(DrawVertex) == 8 * sizeof(float), "DrawVertex changed: compare it field by field");
 

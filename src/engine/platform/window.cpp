@@ -80,8 +80,10 @@ bool Window::Open(const WindowConfig& config, std::string* error) {
     rendererName = info.name ? info.name : "";
     software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    Log::Info("Window: " + std::to_string(config.Width) + "x" + std::to_string(config.Height) + " on " +
-              videoDriver + ", renderer " + rendererName);
+    // The size it got, which a web page's canvas decides rather than the one asked for.
+    const Vec2 points = PointSize();
+    Log::Info("Window: " + std::to_string(static_cast<int>(points.x)) + "x" + std::to_string(static_cast<int>(points.y)) +
+              " on " + videoDriver + ", renderer " + rendererName);
     return true;
 }
 

@@ -14,12 +14,16 @@ bool Exists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 constexpr int ProbeSize = 16;
+constexpr const char* SystemFontFolder = "/usr/share/fonts/truetype/";
+// The colour emoji. The web build preloads a cut of it holding only the emoji the game shows, at
+// this same path (cmake/web.cmake), so the page finds it where the desktop does.
+constexpr const char* SystemEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 }  // namespace
 
 FontFiles FontFiles::System() {
-    const std::string base = "/usr/share/fonts/truetype/";
+    const std::string base = SystemFontFolder;
     return {base + "comfortaa/Comfortaa-Regular.ttf", base + "comfortaa/Comfortaa-Bold.ttf",
-            base + "dejavu/DejaVuSans.ttf", base + "dejavu/DejaVuSans-Bold.ttf", base + "noto/NotoColorEmoji.ttf"};
+            base + "dejavu/DejaVuSans.ttf", base + "dejavu/DejaVuSans-Bold.ttf", SystemEmojiFont};
 }
 
 FontLibrary::FontLibrary(FontFiles given) : files(std::move(given)) {

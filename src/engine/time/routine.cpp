@@ -34,51 +34,51 @@ std::string Describe(const std::exception_ptr& error) {
 
 // ---- Routine ----
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
+coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
     promise_type& p = self.promise();
     if (p.parent) {
         Handle parent = p.parent;
         parent.promise().child = nullptr;
         return parent;  // the awaiting routine goes on in the same frame
     }
-    return std::noop_coroutine();
+    return noop_coroutine();
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitFrame) {
+suspend_always Routine::promise_type::await_transform(WaitFrame) {
     wait = {};
     wait.kind = detail::WaitKind::Frame;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     wait = {};
     wait.kind = detail::WaitKind::Seconds;
     wait.seconds = SafeSeconds(w.seconds);
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime w) {
+suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime w) {
     wait = {};
     wait.kind = detail::WaitKind::SecondsRealtime;
     wait.seconds = SafeSeconds(w.seconds);
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     wait = {};
     wait.kind = detail::WaitKind::Until;
     wait.condition = std::move(w.condition);
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
+suspend_always Routine::promise_type::await_transform(WaitWhile w) {
     wait = {};
     wait.kind = detail::WaitKind::While;
     wait.condition = std::move(w.condition);
     return {};
 }
 
-std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(Handle self) noexcept {
+coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(Handle self) noexcept {
     promise_type& c = child.handle.promise();
     c.parent = self;
     self.promise().child = &c;

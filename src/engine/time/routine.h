@@ -12,7 +12,6 @@
 //
 // A routine does nothing until it is started (or awaited). Every wait lasts at least until the
 // next frame, so a condition that is already true still costs one frame.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -20,6 +19,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "common/compat/coroutine.h"
 
 namespace cv {
 
@@ -81,7 +82,7 @@ struct RoutineWait {
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine_handle<promise_type>;
 
     struct promise_type {
         detail::RoutineWait wait;
@@ -90,10 +91,10 @@ class Routine {
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle self) noexcept;
+            coroutine_handle<> await_suspend(Handle self) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -101,11 +102,11 @@ class Routine {
         void unhandled_exception() { error = std::current_exception(); }
 
         // Waits: each stores itself here and suspends; the runner resumes when it is over.
-        std::suspend_always await_transform(WaitFrame);
-        std::suspend_always await_transform(WaitSeconds w);
-        std::suspend_always await_transform(WaitSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
+        suspend_always await_transform(WaitFrame);
+        suspend_always await_transform(WaitSeconds w);
+        suspend_always await_transform(WaitSecondsRealtime w);
+        suspend_always await_transform(WaitUntil w);
+        suspend_always await_transform(WaitWhile w);
         // Awaiting a routine runs it at once until its first wait; this one goes on after it ends.
         struct ChildAwaiter;
         ChildAwaiter await_transform(Routine&& r);
@@ -130,7 +131,7 @@ class Routine {
 struct Routine::promise_type::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return child.Done(); }
-    std::coroutine_handle<> await_suspend(Handle self) noexcept;
+    coroutine_handle<> await_suspend(Handle self) noexcept;
     void await_resume();  // rethrows a failure of the child
 };
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "common/compat/charconv.h"
+
 namespace cv {
 namespace {
 
@@ -55,7 +57,7 @@ bool ParseFloat(std::string_view s, float& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = compat::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

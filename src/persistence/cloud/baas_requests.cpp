@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "common/compat/charconv.h"
 #include "common/log.h"
 #include "engine/net/http_client.h"
 #include "persistence/cloud/baas_requester.h"
@@ -32,7 +33,7 @@ std::string NumberText(double value) {
         value = finite;
     }
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = compat::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;

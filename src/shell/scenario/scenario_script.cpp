@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/compat/charconv.h"
+
 namespace cv::scenario {
 namespace {
 
@@ -83,7 +85,7 @@ bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& er
 bool ParseNumber(std::string_view text, double& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = compat::from_chars(text.data(), end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
