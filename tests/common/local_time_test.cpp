@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "persistence/test_folder.h"
 
@@ -19,29 +20,51 @@ constexpr std::int64_t Int32Highest = 2147483647LL;
 // Sunday of October, 01:00 UTC.
 constexpr const char* CentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-// Runs with the zone set, then reads the process's own zone again.
+// Runs with the zone set, then reads the process's own zone again. In a wasm build the zone is
+// the JavaScript engine's (TZ inside the program is not read): there the test runs only when node
+// was started in the asked zone (tests/CMakeLists.txt registers such runs) and skips otherwise.
 class LocalTimeTest : public ::testing::Test {
   protected:
-    void SetZone(const char* zone) {
+    // True when `zone` is in force.
+    bool UseZone(const char* zone) {
+#ifdef __EMSCRIPTEN__
+        return InForce(zone);
+#else
         tz.emplace("TZ", std::string(zone));
         tzset();
+        return true;
+#endif
     }
     void TearDown() override {
         tz.reset();
         tzset();
     }
-    void SetUp() override {
-#ifdef __EMSCRIPTEN__
-        GTEST_SKIP() << "the browser's zone comes from JavaScript; TZ is not read";
-#endif
-    }
 
   private:
+#ifdef __EMSCRIPTEN__
+    // The zone reads two moments of 2020, one in winter and one in summer, as it should.
+    static bool InForce(std::string_view zone) {
+        const struct {
+            std::string_view zone;
+            int winterHour;  // 2020-01-15 12:00 UTC
+            int summerHour;  // 2020-07-01 00:00 UTC
+        } known[] = {{CentralEurope, 13, 2}, {"UTC-3", 15, 3}};
+        for (const auto& k : known) {
+            if (k.zone == zone) {
+                return LocalCivilTime(1579089600).Hour == k.winterHour && LocalCivilTime(1593561600).Hour == k.summerHour;
+            }
+        }
+        return false;
+    }
+#endif
     std::optional<test::EnvGuard> tz;
 };
 
+#define CV_USE_ZONE(zone) \
+    if (!UseZone(zone)) GTEST_SKIP() << "node runs in another zone than " << (zone) << " (see tests/CMakeLists.txt)"
+
 TEST_F(LocalTimeTest, MomentsPast2038ReadInTheZoneWithA32BitLibrary) {
-    SetZone(CentralEurope);
+    CV_USE_ZONE(CentralEurope);
     const struct {
         std::int64_t utc;
         CivilTime local;
@@ -64,7 +87,7 @@ TEST_F(LocalTimeTest, MomentsPast2038ReadInTheZoneWithA32BitLibrary) {
 }
 
 TEST_F(LocalTimeTest, AFixedZoneIsOneOffsetAtEveryMoment) {
-    SetZone("UTC-3");
+    CV_USE_ZONE("UTC-3");
     for (const std::int64_t utc : {std::int64_t{0}, std::int64_t{2214216000}, std::int64_t{4294967296}, std::int64_t{253402300799 - 86400}}) {
         EXPECT_EQ(SecondsFromCivil(LocalCivilTimeWithin(utc, Int32Lowest, Int32Highest)), utc + 3 * 3600) << utc;
         EXPECT_EQ(SecondsFromCivil(LocalCivilTime(utc)), utc + 3 * 3600) << utc;
@@ -72,7 +95,7 @@ TEST_F(LocalTimeTest, AFixedZoneIsOneOffsetAtEveryMoment) {
 }
 
 TEST_F(LocalTimeTest, WithoutRoomForAWholeCycleTheReadingIsUtc) {
-    SetZone("UTC-3");
+    CV_USE_ZONE("UTC-3");
     EXPECT_EQ(LocalCivilTimeWithin(2214216000, 0, 86400), CivilFromSeconds(2214216000));
 }
 

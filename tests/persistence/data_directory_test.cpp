@@ -34,6 +34,8 @@ TEST(DataDirectory, ChosenFromTheEnvironmentInOrder) {
     }
 }
 
+// Node has no accounts database; in a page the folder is the browser's (browser_storage_test).
+#ifndef __EMSCRIPTEN__
 TEST(DataDirectory, WithoutHomeTheAccountsFolderIsUsed) {
     EnvGuard own("CAT_VILLAGE_DATA_DIR", std::nullopt);
     EnvGuard xdg("XDG_DATA_HOME", std::nullopt);
@@ -42,6 +44,7 @@ TEST(DataDirectory, WithoutHomeTheAccountsFolderIsUsed) {
     EXPECT_FALSE(dir.empty());
     EXPECT_EQ(dir.filename(), "cat-village");
 }
+#endif
 
 TEST(EnsureDirectory, CreatesNestedFoldersOnce) {
     test::TestFolder folder;

@@ -194,9 +194,12 @@ describe('a finger on the phone screen', () => {
     const at = workersButtonCentre(rect);
     t.diagnostic(`tapping the Workers button at ${at.x.toFixed(1)},${at.y.toFixed(1)} of a ${rect.width}x${rect.height} canvas`);
     await page.touchscreen.tap(at.x, at.y);
+    // The picture of the window the tap opened, once its opening has played; the script's own
+    // check after its wait is the verdict.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await page.screenshot({ path: path.join(shotsDir, 'after_tap.png') });
 
     const hook = await waitForHook(page, (h) => h.state === 'ended', SCRIPT_LIMIT_MS, 'web_tap_workers.scenario to end');
-    await page.screenshot({ path: path.join(shotsDir, 'after_tap.png') });
     assert.equal(hook.exitCode, 0,
       `expected the tap at ${at.x.toFixed(1)},${at.y.toFixed(1)} to open the assign window (the script's exit code 0)\n  ${describePage(page, hook)}`);
     // A touch must not scroll or zoom the page under the game.

@@ -5,7 +5,7 @@
 # Ends with one line, "web tests: N passed, M failed"; exits non-zero on any failure.
 #
 #   CAT_VILLAGE_WEB_BUILD=DIR   the web build to test (default build/web; relative to the repo)
-#   CAT_VILLAGE_CHROMIUM=PATH   the browser (default /usr/bin/chromium)
+#   CAT_VILLAGE_CHROMIUM=PATH   the browser (default /usr/bin/chromium, installed from Debian when missing)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
@@ -21,6 +21,15 @@ fail() {
 }
 
 command -v node >/dev/null || fail "node is not installed"
+# Debian's Chromium when no other browser is named (puppeteer-core never downloads one).
+if [ -z "${CAT_VILLAGE_CHROMIUM:-}" ] && [ ! -x /usr/bin/chromium ]; then
+  echo "web tests: installing Debian's chromium"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  { $SUDO apt-get update -qq && $SUDO apt-get install -y -qq --no-install-recommends chromium; } >&2 ||
+    fail "could not install chromium (set CAT_VILLAGE_CHROMIUM to a Chromium to use instead)"
+fi
 command -v npm >/dev/null || fail "npm is not installed"
 
 # The stamp holds the hash of the lock npm ci last installed from: a changed lock reinstalls.

@@ -10,7 +10,7 @@
 //   await chrome.close();                           // closes Chromium, removes the temp profile
 //
 // - launchBrowser({ userDataDir }) uses that profile instead and leaves it in place.
-//   CAT_VILLAGE_CHROMIUM overrides the browser binary. Runs with --no-sandbox (CI runs as root).
+//   CAT_VILLAGE_CHROMIUM overrides the browser binary. As root it runs with --no-sandbox.
 // - openPhonePage: 390 x 844 CSS px, isMobile, hasTouch, deviceScaleFactor 2; collects console
 //   lines, page errors, crashes and failed requests.
 // - readHook(page): a plain copy of window.catVillage ({ state, scene, frames, exitCode, error,
@@ -50,7 +50,14 @@ export async function launchBrowser({ userDataDir } = {}) {
       userDataDir: profile,
       defaultViewport: PHONE_VIEWPORT,
       args: [
-        '--no-sandbox',
+        // Chromium refuses to start as root with its sandbox on (CI runs as root); anyone else
+        // keeps the sandbox.
+        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+        // This machine's network is closed: no background fetches that only fail.
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--disable-quic',
         // Headless has no GPU: WebGL runs on SwiftShader, which Chromium only allows when asked.
         '--enable-unsafe-swiftshader',
         '--use-angle=swiftshader',
