@@ -11,7 +11,7 @@
 
 // The page's half lives in Module.cvStorage (web/pre.js); under node there is none.
 EM_JS(int, cv_js_storage_folder, (char* out, int size), {
-    var folder = (Module.cvStorage && Module.cvStorage.folder) || '';
+    var folder = (Module.cvStorage && Module.cvStorage.folder) || "";
     if (size > 0) stringToUTF8(folder, out, size);
     return lengthBytesUTF8(folder);
 });

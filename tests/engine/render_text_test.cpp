@@ -81,6 +81,17 @@ TEST_F(FontTest, LayoutsPlacePiecesSideBySideAndScaleEmojiToTheLine) {
     EXPECT_FLOAT_EQ(layout.Height, layout.LineHeight);
 }
 
+// A joined sequence is one picture (a black cat, not a cat beside a black square): the text
+// library must shape it, on every platform the game ships on.
+TEST_F(FontTest, JoinedEmojiSequencesAreOnePicture) {
+    for (const char* sequence : {"🐈‍⬛", "🐻‍❄️"}) {
+        const ShapedText& layout = shaper.Layout(sequence, 32, false);
+        ASSERT_EQ(layout.Pieces.size(), 1u) << sequence;
+        EXPECT_EQ(layout.Pieces[0].Face, FontFace::Emoji) << sequence;
+        EXPECT_NEAR(layout.Width, layout.LineHeight * 136.0f / 128.0f, 0.5f) << sequence;
+    }
+}
+
 TEST_F(FontTest, LineBreaksStackLines) {
     const ShapedText& one = shaper.Layout("wide line", 20, false);
     const ShapedText& two = shaper.Layout("wide line\nx", 20, false);

@@ -427,7 +427,7 @@ bool Renderer::MonotoneOutline(const DrawMeshCmd& cmd, const std::vector<int>& i
         if (same - k == 1) {
             const auto u = static_cast<int>(outlineEdges[k] >> 32);
             const auto v = static_cast<int>(outlineEdges[k] & 0xFFFFFFFFu);
-            for (const auto [from, to] : {std::pair{u, v}, std::pair{v, u}}) {
+            for (const auto& [from, to] : {std::pair{u, v}, std::pair{v, u}}) {
                 auto& links = outlineLinks[static_cast<std::size_t>(from)];
                 if (links[0] < 0) links[0] = to;
                 else if (links[1] < 0) links[1] = to;
