@@ -207,3 +207,49 @@ describe('a finger on the phone screen', () => {
     assert.deepEqual(view, { x: 0, y: 0, zoom: 1 }, 'the page stays where it was after the touch');
   });
 });
+
+// A browser without what the game needs says so on the page instead of showing nothing.
+describe('a browser that lacks what the game needs', () => {
+  let chrome;
+
+  before(async () => {
+    chrome = await launchBrowser();
+  });
+
+  after(async () => {
+    await chrome?.close();
+  });
+
+  it('without WebAssembly shows why the game cannot run', async () => {
+    const page = await openPhonePage(chrome.browser);
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(pageUrl(server), { waitUntil: 'domcontentloaded' });
+    const hook = await waitForHook(page, (h) => h.state === 'error', FIRST_FRAME_LIMIT_MS, "the page's error state");
+    assert.match(hook.error, /no WebAssembly/);
+    const shown = await page.evaluate(() => ({
+      problem: getComputedStyle(document.getElementById('problem')).display !== 'none',
+      text: document.getElementById('problem-text').textContent,
+    }));
+    assert.deepEqual(shown, { problem: true, text: hook.error }, 'the problem cover shows the reason');
+    await page.close();
+  });
+
+  it('without IndexedDB plays from memory and tells the player nothing will be kept', { timeout: FIRST_FRAME_LIMIT_MS + 10_000 }, async () => {
+    const page = await openPhonePage(chrome.browser);
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage switched off'); } });
+    });
+    await page.goto(pageUrl(server), { waitUntil: 'domcontentloaded' });
+    const hook = await waitForHook(page, (h) => h.state === 'running', FIRST_FRAME_LIMIT_MS, 'the first frame without storage');
+    assert.ok(hook.frames > 0);
+    const notice = await page.evaluate(() => {
+      const el = document.getElementById('notice');
+      return { shown: el.classList.contains('shown'), text: document.getElementById('notice-text').textContent };
+    });
+    assert.ok(notice.shown, 'the notice is shown');
+    assert.match(notice.text, /not keeping saved games/);
+    // A save still succeeds in memory, and says nothing was kept.
+    assert.equal(await page.evaluate(() => window.catVillage.saveNow()), false);
+    await page.close();
+  });
+});
