@@ -10,14 +10,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
-# ctest pads every test name to the longest one, and names a parameterised test with its
-# parameter's bytes: both are cut, so that each line reads at a glance. The counts are taken
-# from ctest's own output, before this.
-tidy_ctest() {
-  sed -u -E -e 's/  # GetParam\(\) = .*( \.{3,} )/\1/' \
-    -e 's/  # GetParam\(\) = .*( \((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted|Exception|ILLEGAL|BUS|Child aborted)[^)]*\))$/\1/' \
-    -e 's/  # GetParam\(\) = .*$//' -e 's/ \.{3,} / ... /'
-}
+. scripts/lib/run_ctest.sh
 
 closing() {  # passed failed what
   local elapsed=$(($(date +%s) - started))
@@ -47,20 +40,9 @@ else
   fuzz_targets=0
 fi
 
-ctest_log=$(mktemp)
-ctest --preset debug 2>&1 | tee "$ctest_log" | tidy_ctest
-ctest_code=${PIPESTATUS[0]}
-# "100% tests passed, 0 tests failed out of 1234"
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$ctest_log" | tail -n 1)
-rm -f "$ctest_log"
-if [ -n "$summary" ]; then
-  tests_total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  tests_failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
-else
-  tests_total=0
-  tests_failed=1  # ctest ended without its summary
-fi
-if [ "$ctest_code" -ne 0 ] && [ "$tests_failed" -eq 0 ]; then tests_failed=1; fi
+run_ctest debug
+tests_total=$CTEST_TOTAL
+tests_failed=$CTEST_FAILED
 
 # The browser version: its own build, its tests under node and the page in headless Chromium.
 web_passed=0

@@ -11,19 +11,10 @@ if ! bash scripts/web/build.sh; then
   exit 1
 fi
 
-ctest_log=$(mktemp)
-ctest --preset web 2>&1 | tee "$ctest_log" | sed -u -E -e 's/  # GetParam\(\) = .*$//' -e 's/ \.{3,} / ... /'
-ctest_code=${PIPESTATUS[0]}
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$ctest_log" | tail -n 1)
-rm -f "$ctest_log"
-if [ -n "$summary" ]; then
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
-else
-  total=0
-  failed=1
-fi
-if [ "$ctest_code" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+. scripts/lib/run_ctest.sh
+run_ctest web
+total=$CTEST_TOTAL
+failed=$CTEST_FAILED
 passed=$((total - failed))
 
 browser_log=$(mktemp)
