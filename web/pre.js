@@ -128,6 +128,53 @@
   window.addEventListener('beforeunload', hidden);
   window.addEventListener('pageshow', function (event) { if (event.persisted) shown(); });
 
+  // ---- The village as a file --------------------------------------------------------------
+  // The same export files as the desktop's --export-save and --import-save. An imported file is
+  // left in the save folder and the page reloads: the game imports it at its start, before the
+  // save is read (src/app/web_save_transfer.cpp), and tells the page how it went.
+  var EXPORT_FILE = '/tmp/cat-village-save.json';
+  var IMPORT_FILE = storage.folder + '/import-pending.json';
+  var IMPORT_LIMIT = 16 * 1024 * 1024;  // the largest save the game reads
+
+  // Resolves with the export file's text.
+  hook.exportSave = function () {
+    return hook.saveNow().then(function () {
+      var sp = stackSave();
+      var ok;
+      try {
+        ok = Module._cv_page_export_save(allocateUTF8OnStack(EXPORT_FILE));
+      } finally {
+        stackRestore(sp);
+      }
+      if (!ok) throw new Error(page.lastTransfer().message || 'The village could not be exported');
+      var text = FS.readFile(EXPORT_FILE, { encoding: 'utf8' });
+      FS.unlink(EXPORT_FILE);
+      return text;
+    });
+  };
+
+  // Keeps the file for the next start and reloads the page; rejects, changing nothing, when the
+  // file cannot be a save or this browser keeps nothing across a reload.
+  hook.importSave = function (text) {
+    return new Promise(function (resolve, reject) {
+      if (!runtimeInitialized) throw new Error('The game has not started yet');
+      if (typeof text !== 'string' || text.length === 0 || text.length > IMPORT_LIMIT) {
+        throw new Error('That file is not a saved village (empty, too large or not text).');
+      }
+      if (!storage.persistent) {
+        throw new Error('This browser is not keeping anything for this page, so a village cannot be loaded into it.');
+      }
+      FS.writeFile(IMPORT_FILE, text);
+      storage.writeBack().then(function () {
+        resolve();
+        setTimeout(function () { location.reload(); }, 0);
+      }, function (error) {
+        try { FS.unlink(IMPORT_FILE); } catch (e) { /* already gone */ }
+        reject(error);
+      });
+    });
+  };
+
   // Saves now and writes the folder back; resolves once the browser holds it (true), or at
   // once with false when this browser keeps nothing. The tests call it before a reload.
   hook.saveNow = function () {

@@ -14,6 +14,7 @@
 #include "app/localisation_setup.h"
 #include "app/mine_check.h"
 #include "app/save_transfer_flags.h"
+#include "app/web_save_transfer.h"
 #include "app/shop_check.h"
 #include "economy/game_data.h"
 #include "engine/platform/app.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/scene_manager.h"
 #include "shell/data_files.h"
 #include "shell/data_validation.h"
+#include "persistence/browser_storage.h"
 #include "persistence/save_controller.h"
 #include "shell/game_hooks.h"
 #include "shell/game_save_controller.h"
@@ -159,6 +161,8 @@ std::optional<int> RunGame(int argc, char** argv) {
         cv::RegisterGameScenes(scenes, start);  // first: "Initial" must be build index 0
         cv::RegisterLocationScene(scenes, start.GameData);
     }
+    // A village the web page was given to import replaces the save before anything reads it.
+    if (gameData.Ok()) cv::ApplyPendingImport(cv::browser_storage::Folder(), *gameData.Balance);
     cv::RegisterWidgetGallery(scenes);
     cv::RegisterLayoutPreviews(scenes, dataDir.Path, gameData.Balance.get());
     cv::RegisterEngineDemoScene();

@@ -253,3 +253,58 @@ describe('a browser that lacks what the game needs', () => {
     await page.close();
   });
 });
+
+// The village as a file: the page exports the save as the desktop's --export-save does, and an
+// imported file replaces the village at the next start; a refused file changes nothing.
+describe('the village as a file', () => {
+  let chrome;
+  let page;
+
+  before(async () => {
+    chrome = await launchBrowser();
+    page = await openPhonePage(chrome.browser);
+  });
+
+  after(async () => {
+    await chrome?.close();
+  });
+
+  async function reloadedBy(action) {
+    const navigation = page.waitForNavigation({ waitUntil: 'domcontentloaded', timeout: SAVE_LIMIT_MS });
+    await action();
+    await navigation;
+    return waitForHook(page, (h) => h.state === 'running' && h.transfers.length > 0, FIRST_FRAME_LIMIT_MS,
+      'the start after the reload, with the import reported');
+  }
+
+  it('exports the save, imports a changed one, refuses a file that is not a save', { timeout: SCRIPT_LIMIT_MS + 60_000 }, async () => {
+    await page.goto(pageUrl(server), { waitUntil: 'domcontentloaded' });
+    await waitForHook(page, (h) => h.state === 'running' && h.scene === 'Location', FIRST_FRAME_LIMIT_MS, 'the village');
+
+    // The sheet opens from its button over the game.
+    await page.click('#files-button');
+    assert.ok(await page.$eval('#files', (el) => el.classList.contains('shown')), 'the file sheet opens');
+    await page.click('#files-close');
+
+    const exported = JSON.parse(await page.evaluate(() => window.catVillage.exportSave()));
+    assert.equal(exported.format, 'cat-village-save');
+    assert.equal(exported.version, 1);
+    assert.equal(exported.player.CurrentLocationId, 'village_1');
+    const items = exported.player.Wallet.resources.items;
+    const gem = items.find((i) => i.Type.toLowerCase() === 'gem');
+    if (gem) gem.Value = 42; else items.push({ Type: 'gem', Value: 42, StringValue: '' });
+
+    let hook = await reloadedBy(() => page.evaluate((text) => window.catVillage.importSave(text), JSON.stringify(exported)));
+    assert.equal(hook.transfers.length, 1);
+    assert.ok(hook.transfers[0].ok, `expected the import to be taken: ${hook.transfers[0].message}`);
+
+    hook = await reloadedBy(() => page.evaluate(() => window.catVillage.importSave('{"format":"a shopping list"}')));
+    assert.ok(!hook.transfers[0].ok, 'a file that is not a save is refused');
+    const notice = await page.$eval('#notice-text', (el) => el.textContent);
+    assert.match(notice, /could not be moved/, 'the player is told why');
+
+    await page.goto(pageUrl(server, 'web_after_import.scenario'), { waitUntil: 'domcontentloaded' });
+    hook = await waitForEnd(page, 'web_after_import.scenario (the imported village, after a refused one)');
+    assert.equal(hook.scene, 'Location');
+  });
+});

@@ -14,7 +14,7 @@
 // - openPhonePage: 390 x 844 CSS px, isMobile, hasTouch, deviceScaleFactor 2; collects console
 //   lines, page errors, crashes and failed requests.
 // - readHook(page): a plain copy of window.catVillage ({ state, scene, frames, exitCode, error,
-//   log }) or null while the page has none (still loading, or navigating).
+//   log, transfers }) or null while the page has none (still loading, or navigating).
 // - waitForHook(page, predicate, timeoutMs, what): polls readHook until predicate(hook) is true
 //   (predicate runs here in Node and never sees null) and returns that hook. It throws when the
 //   time runs out, or at once when the page reached 'error' or 'ended' without the predicate
@@ -116,6 +116,7 @@ export async function readHook(page) {
         exitCode: h.exitCode,
         error: h.error,
         log: Array.from(h.log ?? [], String),
+        transfers: Array.from(h.transfers ?? [], (t) => ({ ok: !!t.ok, message: String(t.message) })),
       };
     });
   } catch {
