@@ -31,6 +31,8 @@
 #include "shell/scenario/scenario_runner.h"
 #include "shell/startup_data_check.h"
 #include "village/layout/layout_preview_scene.h"
+#include "loot/loot_scene.h"
+#include "mine/mine_scene.h"
 #include "village/location_scene.h"
 #include "village/widgets/holdable_button.h"
 #include "village/widgets/widget_gallery.h"
@@ -160,6 +162,8 @@ std::optional<int> RunGame(int argc, char** argv) {
         start.Dev = options.Dev;
         cv::RegisterGameScenes(scenes, start);  // first: "Initial" must be build index 0
         cv::RegisterLocationScene(scenes, start.GameData);
+        cv::RegisterMineScene(scenes, start.GameData);
+        cv::RegisterLootScene(scenes, start.GameData);
     }
     // A village the web page was given to import replaces the save before anything reads it.
     if (gameData.Ok()) cv::ApplyPendingImport(cv::browser_storage::Folder(), *gameData.Balance);
