@@ -67,7 +67,7 @@ void MineController::Init() {
         random = ownRandom.get();
     }
     CheckCellsData();
-    for (int i = 0; i < static_cast<int>(player->RowInfos.size()); ++i) InitNewRow(i);
+    InitCells();
     CheckRoad();
     CheckRoad();
     CheckBlockedCells();
@@ -286,13 +286,25 @@ void MineController::OnRowsMoved() {
     isRowsMoving = false;
     Player* player = ThePlayer();
     if (player == nullptr) return;
-    player->DeepAmount += 1;
-    RefreshDeepLevel();
+    IncDeepLevel();
     if (!player->RowInfos.empty()) player->RowInfos.erase(player->RowInfos.begin());
     if (!rowList.empty()) rowList.erase(rowList.begin());
     player->DowngradeRowsIndex();
     Save();
     CheckForMoving();
+}
+
+void MineController::InitCells() {
+    const Player* player = ThePlayer();
+    if (player == nullptr) return;
+    for (int i = 0; i < static_cast<int>(player->RowInfos.size()); ++i) InitNewRow(i);
+}
+
+void MineController::IncDeepLevel() {
+    Player* player = ThePlayer();
+    if (player == nullptr) return;
+    player->DeepAmount += 1;
+    RefreshDeepLevel();
 }
 
 void MineController::RefreshDeepLevel() {

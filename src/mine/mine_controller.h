@@ -90,7 +90,11 @@ class MineController : public Component {
     Player* ThePlayer() const;
     void Save();
     void CheckCellsData();
+    // A view for every saved row.
+    void InitCells();
     void InitNewRow(int rowId);
+    // One metre deeper, shown at once.
+    void IncDeepLevel();
     void InitToolButtons();
     void RefreshToolsFocus();
     void RefreshDeepLevel();

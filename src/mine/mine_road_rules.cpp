@@ -50,13 +50,15 @@ void MineRoadRules::CheckBlockedCells(RoadGrid& grid) {
     const int rows = static_cast<int>(grid.size());
     for (int i = 0; i < rows; ++i) {
         const int columns = static_cast<int>(grid[static_cast<std::size_t>(i)].size());
-        for (int j = 0; j < columns; ++j) {
-            RoadCell& cell = grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-            if (!cell.Usable) continue;
-            cell.Blocked = !(IsRoad(grid, i, j - 1) || IsRoad(grid, i, j + 1) || IsRoad(grid, i - 1, j) ||
-                             IsRoad(grid, i + 1, j));
-        }
+        for (int j = 0; j < columns; ++j) CheckBlockedCell(grid, i, j);
     }
+}
+
+void MineRoadRules::CheckBlockedCell(RoadGrid& grid, int row, int column) {
+    RoadCell& cell = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    if (!cell.Usable) return;
+    cell.Blocked = !(IsRoad(grid, row, column - 1) || IsRoad(grid, row, column + 1) || IsRoad(grid, row - 1, column) ||
+                     IsRoad(grid, row + 1, column));
 }
 
 bool MineRoadRules::RowHasRoad(const RoadGrid& grid, int row) {

@@ -22,6 +22,8 @@ class MineRoadRules {
     static void CheckRoad(RoadGrid& grid);
     static void CheckRoadCell(RoadGrid& grid, int row, int column);
     static void CheckBlockedCells(RoadGrid& grid);
+    // A closed cell with no road beside it is blocked; one with road beside it is not.
+    static void CheckBlockedCell(RoadGrid& grid, int row, int column);
     // The row holds at least one road cell (false for a row outside the grid).
     static bool RowHasRoad(const RoadGrid& grid, int row);
 };
