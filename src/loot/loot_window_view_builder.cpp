@@ -10,6 +10,7 @@
 #include "loot/loot_texts.h"
 #include "shell/palette.h"
 #include "shell/shell_ui.h"
+#include "village/widgets/pill.h"
 #include "village/widgets/effect_on_enable.h"
 #include "village/widgets/holdable_button.h"
 #include "village/widgets/holdable_button_builder.h"
@@ -22,14 +23,7 @@ namespace {
 constexpr float DialogWidth = 920.0f;
 constexpr float PanelIcon = 76.0f;
 
-RoundedRect* Rounded(Node* parent, const char* name, Color color, float radius) {
-    RectTransform* rt = ui::MakeRect(parent, name);
-    auto* shape = rt->node()->AddComponent<RoundedRect>();
-    shape->SetColor(color);
-    shape->SetRadius(radius);
-    shape->SetRaycastTarget(false);
-    return shape;
-}
+using pill::Rounded;
 
 Text* Label(Node* parent, const char* name, const std::string& text, float size, Color colour, bool bold) {
     Text* label = ui::MakeLabel(parent, name, text, size, colour, TextAnchor::MiddleCenter, bold);

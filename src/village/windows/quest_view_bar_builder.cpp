@@ -14,6 +14,7 @@
 #include "village/widgets/holdable_button.h"
 #include "village/widgets/holdable_button_builder.h"
 #include "village/widgets/holdable_button_visual.h"
+#include "village/widgets/pill.h"
 #include "village/widgets/pulse_animation_view.h"
 #include "village/widgets/rounded_rect.h"
 #include "village/windows/quest_view_bar.h"
@@ -38,14 +39,7 @@ constexpr float RewardIconSize = 44.0f;
 constexpr Color NotCompleted = palette::Paper;
 constexpr Color Completed = Color::Rgb(0xC4E6A2);
 
-RoundedRect* Rounded(Node* parent, const char* name, Color color, float radius) {
-    RectTransform* rt = ui::MakeRect(parent, name);
-    auto* shape = rt->node()->AddComponent<RoundedRect>();
-    shape->SetColor(color);
-    shape->SetRadius(radius);
-    shape->SetRaycastTarget(false);
-    return shape;
-}
+using pill::Rounded;
 
 Text* Label(Node* parent, const char* name, float size, TextAnchor align, Vec2 anchor, Vec2 position, Vec2 box,
             Vec2 pivot) {
