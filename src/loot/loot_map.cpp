@@ -12,8 +12,8 @@
 #include "loot/loot_place_view.h"
 #include "shell/palette.h"
 #include "village/widgets/pulse_animation_view.h"
-#include "village/widgets/sprite_sorter.h"
 #include "village/widgets/wheat_swing.h"
+#include "village/widgets/world_sprites.h"
 
 namespace cv {
 namespace {
@@ -32,25 +32,8 @@ constexpr Color ShadowColour{0.2f, 0.3f, 0.1f, 0.28f};
 // Ground pieces lie flat behind everything standing on them (larger depth is farther).
 SpriteRenderer* Flat(Node* parent, const char* name, Vec2 at, float depth, SpriteShape shape, Vec2 size, Color colour,
                      float corner = 0.3f) {
-    Node* n = parent->CreateChild(name);
-    n->SetLocalPosition({at.x, at.y, depth});
-    auto* sprite = n->AddComponent<SpriteRenderer>();
-    sprite->SetShape(shape);
-    sprite->SetSize(size);
-    sprite->SetColor(colour);
+    SpriteRenderer* sprite = MakeShapeSprite(parent, name, {at.x, at.y, depth}, shape, size, colour);
     sprite->SetCornerRadius(corner);
-    return sprite;
-}
-
-// Things that stand up sort by height: lower on the map draws in front.
-SpriteRenderer* Standing(Node* parent, const char* name, const char* icon, Vec2 at, float size) {
-    Node* n = parent->CreateChild(name);
-    n->SetLocalPosition({at.x, at.y, at.y});
-    auto* sprite = n->AddComponent<SpriteRenderer>();
-    sprite->SetIcon(icon);
-    sprite->SetSize({size, size});
-    sprite->SetPivot({0.5f, 0.0f});
-    n->AddComponent<SpriteSorter>();
     return sprite;
 }
 
@@ -112,7 +95,7 @@ void BuildDecorations(Node* world, LootPhysics* physics) {
         {"Log", "log", {6.2f, -9.4f}, 0.8f, 0.3f},        {"Butterfly", "butterfly", {-2.6f, -4.4f}, 0.5f, 0.0f},
     }};
     for (const Obstacle& thing : things) {
-        SpriteRenderer* sprite = Standing(decor, thing.name, thing.icon, thing.at, thing.size);
+        SpriteRenderer* sprite = MakeStandingIcon(decor, thing.name, thing.icon, thing.at, thing.size);
         if (thing.radius > 0.0f && physics != nullptr) {
             physics->World().CreateStaticCircle(thing.at + Vec2{0.0f, thing.radius * 0.6f}, thing.radius);
         }
@@ -133,7 +116,7 @@ void BuildDecorations(Node* world, LootPhysics* physics) {
             // Off the lanes, where the tufts would sit on sand.
             if (std::abs(at.x) < 0.8f || std::abs(at.y - 2.2f) < 0.7f || std::abs(at.y + 5.6f) < 0.7f) continue;
             if ((std::abs(at.x - 4.6f) < 0.7f && at.y > 2.4f) || (std::abs(at.x + 3.4f) < 0.7f && at.y < -5.8f)) continue;
-            SpriteRenderer* tuft = Standing(decor, "Tuft", tufts[k % 4], at, 0.38f + 0.08f * static_cast<float>(k % 3));
+            SpriteRenderer* tuft = MakeStandingIcon(decor, "Tuft", tufts[k % 4], at, 0.38f + 0.08f * static_cast<float>(k % 3));
             tuft->SetColor(Color{1.0f, 1.0f, 1.0f, 0.85f});
         }
     }
@@ -146,12 +129,12 @@ void BuildBorder(Node* world, LootPhysics* physics) {
     const float halfH = LootMap::MapSize.y * 0.5f;
     int n = 0;
     for (float x = -halfW + 0.4f; x <= halfW - 0.3f; x += 1.3f, ++n) {
-        Standing(border, "Fir", n % 3 == 1 ? "tree" : "fir", {x, halfH - 1.1f + 0.15f * (n % 2)}, 1.9f);
-        Standing(border, "Fir", n % 3 == 2 ? "tree" : "fir", {x + 0.5f, -halfH - 0.2f - 0.15f * (n % 2)}, 1.9f);
+        MakeStandingIcon(border, "Fir", n % 3 == 1 ? "tree" : "fir", {x, halfH - 1.1f + 0.15f * (n % 2)}, 1.9f);
+        MakeStandingIcon(border, "Fir", n % 3 == 2 ? "tree" : "fir", {x + 0.5f, -halfH - 0.2f - 0.15f * (n % 2)}, 1.9f);
     }
     for (float y = -halfH + 0.8f; y <= halfH - 1.0f; y += 1.25f, ++n) {
-        Standing(border, "Fir", n % 3 == 0 ? "tree" : "fir", {-halfW - 0.1f + 0.15f * (n % 2), y}, 1.9f);
-        Standing(border, "Fir", n % 3 == 1 ? "tree" : "fir", {halfW + 0.1f - 0.15f * (n % 2), y + 0.5f}, 1.9f);
+        MakeStandingIcon(border, "Fir", n % 3 == 0 ? "tree" : "fir", {-halfW - 0.1f + 0.15f * (n % 2), y}, 1.9f);
+        MakeStandingIcon(border, "Fir", n % 3 == 1 ? "tree" : "fir", {halfW + 0.1f - 0.15f * (n % 2), y + 0.5f}, 1.9f);
     }
     if (physics == nullptr) return;
     PhysicsWorld& w = physics->World();

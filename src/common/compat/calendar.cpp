@@ -57,9 +57,9 @@ std::string FormatCivilTime(const CivilTime& time, std::string_view pattern) {
             out += pattern[i];
             continue;
         }
-        const char spec = pattern[++i];
+        const char letter = pattern[++i];
         int value = 0;
-        switch (spec) {
+        switch (letter) {
             case 'Y':
                 std::snprintf(field, sizeof field, time.Year < 0 ? "-%04lld" : "%04lld",
                               static_cast<long long>(time.Year < 0 ? -time.Year : time.Year));
@@ -73,7 +73,7 @@ std::string FormatCivilTime(const CivilTime& time, std::string_view pattern) {
             case '%': out += '%'; continue;
             default:
                 out += '%';
-                out += spec;
+                out += letter;
                 continue;
         }
         std::snprintf(field, sizeof field, "%02d", value);

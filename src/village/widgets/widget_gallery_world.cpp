@@ -6,12 +6,12 @@
 #include "engine/scene/scene.h"
 #include "shell/palette.h"
 #include "village/widgets/cloud_view.h"
-#include "village/widgets/sprite_sorter.h"
 #include "village/widgets/unit_view.h"
 #include "village/widgets/units_parent_singleton.h"
 #include "village/widgets/waypoint_view.h"
 #include "village/widgets/wheat_swing.h"
 #include "village/widgets/widget_gallery.h"
+#include "village/widgets/world_sprites.h"
 
 namespace cv {
 namespace {
@@ -20,25 +20,8 @@ constexpr Color SkyColor = Color::Rgb(0xA9DDF5);
 
 SpriteRenderer* Sprite(Node* parent, const char* name, Vec2 at, float z, SpriteShape shape, Vec2 size,
                        Color color, Vec2 pivot = {0.5f, 0.5f}) {
-    Node* n = parent->CreateChild(name);
-    n->SetLocalPosition({at.x, at.y, z});
-    auto* sprite = n->AddComponent<SpriteRenderer>();
-    sprite->SetShape(shape);
-    sprite->SetSize(size);
-    sprite->SetColor(color);
+    SpriteRenderer* sprite = MakeShapeSprite(parent, name, {at.x, at.y, z}, shape, size, color);
     sprite->SetPivot(pivot);
-    return sprite;
-}
-
-// Decorations stand on their bottom centre and sort by height.
-SpriteRenderer* Decoration(Node* parent, const char* name, const char* icon, Vec2 at, float size) {
-    Node* n = parent->CreateChild(name);
-    n->SetLocalPosition({at.x, at.y, 0.0f});
-    auto* sprite = n->AddComponent<SpriteRenderer>();
-    sprite->SetIcon(icon);
-    sprite->SetSize({size, size});
-    sprite->SetPivot({0.5f, 0.0f});
-    n->AddComponent<SpriteSorter>();
     return sprite;
 }
 
@@ -93,15 +76,15 @@ void BuildGalleryWorld(Scene& scene) {
     Sprite(world, "Path", {0.3f, 3.9f}, 99.0f, SpriteShape::Ellipse, {6.5f, 1.6f}, Color::Rgb(0xE6C88E));
 
     Node* decor = world->CreateChild("Decorations");
-    Decoration(decor, "House", "house", {-3.9f, 5.0f}, 1.7f);
-    Decoration(decor, "Tree", "tree", {-1.6f, 5.2f}, 1.5f);
-    Decoration(decor, "Well", "well", {1.0f, 5.25f}, 1.1f);
-    Decoration(decor, "TreeRight", "tree", {4.3f, 5.0f}, 1.4f);
-    Decoration(decor, "Bush", "bush", {2.9f, 3.3f}, 0.8f);
-    Decoration(decor, "Flowers", "flowers", {0.4f, 2.35f}, 0.7f);
+    MakeStandingIcon(decor, "House", "house", {-3.9f, 5.0f}, 1.7f);
+    MakeStandingIcon(decor, "Tree", "tree", {-1.6f, 5.2f}, 1.5f);
+    MakeStandingIcon(decor, "Well", "well", {1.0f, 5.25f}, 1.1f);
+    MakeStandingIcon(decor, "TreeRight", "tree", {4.3f, 5.0f}, 1.4f);
+    MakeStandingIcon(decor, "Bush", "bush", {2.9f, 3.3f}, 0.8f);
+    MakeStandingIcon(decor, "Flowers", "flowers", {0.4f, 2.35f}, 0.7f);
     for (int i = 0; i < 4; ++i) {
         SpriteRenderer* wheat =
-            Decoration(decor, "Wheat", "wheat", {-4.5f + 0.55f * i, 2.25f + 0.08f * (i % 2)}, 0.85f);
+            MakeStandingIcon(decor, "Wheat", "wheat", {-4.5f + 0.55f * i, 2.25f + 0.08f * (i % 2)}, 0.85f);
         wheat->node()->AddComponent<WheatSwing>();
     }
 
