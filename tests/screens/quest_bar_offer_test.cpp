@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "screens/quest_bar_test_support.h"
 #include "screens/village_test_support.h"
 #include "shell/shell_ui.h"
 #include "village/windows/quest_view_bar.h"
@@ -92,19 +93,7 @@ class QuestBarTest : public VillageWorld {
         Step();
     }
 
-    // Every quest of a village level completed and collected, as if played earlier.
-    void FinishLevel(int level) {
-        for (const QuestInfo& quest : balance->Quests) {
-            if (quest.LocationId != "village_1" || quest.LocationLevel != level) continue;
-            Player::QuestProgress* progress = player->GetQuest(quest.Id);
-            if (progress == nullptr) {
-                player->Quests.push_back({});
-                progress = &player->Quests.back();
-                progress->Id = quest.Id;
-            }
-            progress->IsCompleted = progress->IsCollected = true;
-        }
-    }
+    void FinishLevel(int level) { FinishQuestLevel(*player, *balance, "village_1", level); }
 
     Balance& MutableBalance() { return *loaded.Balance; }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "location_screen_support.h"
+#include "quest_bar_test_support.h"
 #include "village/widgets/resource_flyer.h"
 #include "village/widgets/resource_view_bar.h"
 #include "village/windows/assign_window.h"
@@ -25,54 +26,17 @@
 namespace cv::test {
 namespace {
 
-// The screen's start step that hands the bar its controller, run once the screen has started.
-class QuestBarWiring : public Component {
-  public:
-    QuestViewBar* bar = nullptr;
-    LocationViewController* screen = nullptr;
-    const Balance* balance = nullptr;
-
-  protected:
-    void Start() override {
-        bar->Init(balance, screen->QuestsController(), screen->VisualController(), screen);
-    }
-};
-
 class QuestBarScreenTest : public LocationScreen {
   protected:
     void SetUp() override {
         LocationScreen::SetUp();
-        SceneManager::Main().Register(LocationSceneName, [this](Scene& scene) {
-            BuildLocationScene(scene, balance);
-            Node* found = scene.Find("questViewBar");
-            if (found != nullptr && found->GetComponent<QuestViewBar>() != nullptr) {
-                bar = found->GetComponent<QuestViewBar>();  // the screen wires its own bar
-                return;
-            }
-            bar = BuildQuestViewBar(scene.Find("HudCanvas"));
-            auto* wiring = scene.CreateNode("QuestBarWiring")->AddComponent<QuestBarWiring>();
-            wiring->bar = bar;
-            wiring->screen = scene.Find("LocationViewController")->GetComponent<LocationViewController>();
-            wiring->balance = balance;
-        });
+        RegisterLocationWithQuestBar(balance, bar);
         for (const char* other : {"Miner", "Looting"}) {
             SceneManager::Main().Register(other, [](Scene& scene) { scene.CreateNode("Elsewhere"); });
         }
     }
 
-    // Every quest of a level of village_1 completed and collected, as if played earlier.
-    void FinishLevel(int level) {
-        for (const QuestInfo& quest : balance->Quests) {
-            if (quest.LocationId != "village_1" || quest.LocationLevel != level) continue;
-            Player::QuestProgress* progress = player->GetQuest(quest.Id);
-            if (progress == nullptr) {
-                player->Quests.push_back({});
-                progress = &player->Quests.back();
-                progress->Id = quest.Id;
-            }
-            progress->IsCompleted = progress->IsCollected = true;
-        }
-    }
+    void FinishLevel(int level) { FinishQuestLevel(*player, *balance, "village_1", level); }
 
     Node* Row(const std::string& questId) const {
         for (QuestViewButton* button : bar->Wiring().buttons) {

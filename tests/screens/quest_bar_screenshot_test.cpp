@@ -15,6 +15,7 @@
 #include "shell/game_scenes.h"
 #include "shell/game_save_controller.h"
 #include "game_data_shot_support.h"
+#include "quest_bar_test_support.h"
 #include "village/location_scene.h"
 #include "village/location_view_controller.h"
 #include "village/windows/quest_view_bar.h"
@@ -24,55 +25,17 @@
 namespace cv::test {
 namespace {
 
-// The screen's start step that hands the bar its controller, run once the screen has started.
-class QuestBarShotWiring : public Component {
-  public:
-    QuestViewBar* bar = nullptr;
-    LocationViewController* screen = nullptr;
-    const Balance* balance = nullptr;
-
-  protected:
-    void Start() override {
-        bar->Init(balance, screen->QuestsController(), screen->VisualController(), screen);
-    }
-};
-
 class QuestBarShot : public GameDataShot {
   protected:
     void SetUp() override {
         SceneShot::SetUp();
         SetUpGame(false);
-        SceneManager::Main().Register(LocationSceneName, [this](Scene& scene) {
-            BuildLocationScene(scene, balance);
-            Node* found = scene.Find("questViewBar");
-            if (found != nullptr && found->GetComponent<QuestViewBar>() != nullptr) {
-                bar = found->GetComponent<QuestViewBar>();
-                return;
-            }
-            bar = BuildQuestViewBar(scene.Find("HudCanvas"));
-            auto* wiring = scene.CreateNode("QuestBarWiring")->AddComponent<QuestBarShotWiring>();
-            wiring->bar = bar;
-            wiring->screen = scene.Find("LocationViewController")->GetComponent<LocationViewController>();
-            wiring->balance = balance;
-        });
+        RegisterLocationWithQuestBar(balance, bar);
     }
 
     Player* ThePlayer() { return GameSaveController()->Player(); }
 
-    // Marks every quest of a village level as played earlier.
-    void FinishLevel(const std::string& village, int level) {
-        Player* player = ThePlayer();
-        for (const QuestInfo& quest : balance->Quests) {
-            if (quest.LocationId != village || quest.LocationLevel != level) continue;
-            Player::QuestProgress* progress = player->GetQuest(quest.Id);
-            if (progress == nullptr) {
-                player->Quests.push_back({});
-                progress = &player->Quests.back();
-                progress->Id = quest.Id;
-            }
-            progress->IsCompleted = progress->IsCollected = true;
-        }
-    }
+    void FinishLevel(const std::string& village, int level) { FinishQuestLevel(*ThePlayer(), *balance, village, level); }
 
     // Opens the village screen, lets `play` change the village as a player would have, and lets
     // the quests measure it and the camera settle.
